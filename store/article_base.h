@@ -1,0 +1,90 @@
+#pragma once
+// The log store: every article of the logs loaded into one title window, the forum
+// and conference tables, and the parser's running context.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "store/article.h"
+#include "store/parser_context.h"
+
+namespace miruka {
+
+constexpr int kMaxArticles = 20000;
+constexpr int kMaxForums = 200;
+constexpr int kMaxGroups = 1000;
+constexpr int kConferenceCount = 30;
+
+class ArticleBase {
+public:
+    ArticleBase();
+    ~ArticleBase();
+    ArticleBase(const ArticleBase&) = delete;
+    ArticleBase& operator=(const ArticleBase&) = delete;
+
+    // Article table: slot i holds the article at position i; the slot after the last
+    // article is null. Slots are owned by the store.
+    Article* At(int position) const { return articles_[position]; }
+    Article*& Slot(int position) { return articles_[position]; }
+    int Count() const { return count_; }
+    void SetCount(int count) { count_ = count; }
+    bool Overflow() const { return overflow_ != 0; }
+    void SetOverflow(bool on) { overflow_ = on ? 1 : 0; }
+
+    // Forum table.
+    int RegisterForum(const char* code, const char* name, int32_t number);
+    const ForumEntry* Forum(int index) const;
+    int ForumCount() const;
+    static int ForumColumnWidth();
+
+    ConferenceEntry& Conference(int number);
+    ParserContext& Context() { return context_; }
+
+    // Scratch records used as the header and last-position records of resume files.
+    Article& Scratch(int i) { return *scratch_[i]; }
+
+    int32_t* Groups() { return groups_.data(); }
+    int32_t& MatchLineCounter() { return matchLineCounter_; }
+
+    int FindBySerial(uint32_t serial) const;
+    int CountMarked() const;
+    int64_t MarkedBytes(const std::string& fileName, int fileIndex) const;
+    int RoomForMarked(const std::string& directory) const;
+    int RoomForRewrite(const std::string& fileName, int fileIndex) const;
+
+    // Reading loop (log_loader.cpp).
+    int LoadLog(const std::string& fileName, int fileIndex, int startCount, const std::string& searchText);
+
+    // Display orders, filters and the comment tree (display_orders.cpp, comment_tree.cpp).
+    void SortArticles(int order, int count);
+    void BuildCommentTree(int count);
+    void HideNotices(int count, bool show);
+    void SelectById(int count, bool on, const char* id);
+
+    // Rewriting, searching and resuming (store_operations.cpp, resume_file.cpp).
+    int MarkDuplicates(int order, int count);
+    void NarrowBySearch(int position, const char* pattern, const std::string& fileName);
+    int GroupForLogCut(int count, const char* forumPattern, const char* codePrefix, int blockSize, int group, int mode);
+    std::string CommandEcho(int kind, int position);
+    int SaveResume(const std::string& fileName);
+    int ReadResumeHeader(const std::string& fileName);
+    int LoadResume(const std::string& fileName);
+
+    // Frees the record at `position` and empties its slot (the leftover record of a load).
+    void FreeSlot(int position);
+
+private:
+    std::array<Article*, kMaxArticles + 2> articles_{};
+    std::array<Article*, 2> scratch_{};
+    std::array<ForumEntry*, kMaxForums + 1> forums_{};
+    std::array<int32_t, kMaxGroups> groups_{};
+    int32_t count_ = 0;
+    int32_t overflow_ = 0;
+    int32_t matchLineCounter_ = 0;
+    std::array<ConferenceEntry, kConferenceCount> conferences_{};
+    ParserContext context_;
+
+    static int forumColumnWidth_;
+};
+
+}  // namespace miruka

@@ -1,0 +1,32 @@
+#pragma once
+// The line reader: a window of a log file read once into memory, handed out as lines
+// of at most 82 bytes with their CR LF.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace miruka {
+
+constexpr int kMaxLineBytes = 82;
+
+class MFile {
+public:
+    // Reads `length` + 1 bytes at `start` (the rest of the file when `length` is 0).
+    MFile(const std::string& fileName, int64_t start, int64_t length);
+
+    // Copies the next line (NUL-terminated, at most 82 bytes) into buffer, which must
+    // hold kMaxLineBytes + 1 bytes. Returns its length, 0 at the end.
+    int GetLine(char* buffer);
+    // Absolute file offset just after the last line returned.
+    int64_t Position() const { return position_; }
+    bool IsValid() const { return valid_; }
+
+private:
+    std::vector<char> data_;
+    size_t readPos_ = 0;
+    size_t lastLineStart_ = 0;
+    int64_t position_ = 0;
+    bool valid_ = false;
+};
+
+}  // namespace miruka

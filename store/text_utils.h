@@ -1,0 +1,41 @@
+#pragma once
+// Small operations on Shift-JIS (cp932) byte strings, paths and dates. Widths and
+// columns are byte counts; destinations are caller-provided buffers large enough for
+// the result (the source's length, or n + 1 bytes where a count is given).
+#include <cstdint>
+#include <string>
+
+namespace miruka {
+
+// Shift-JIS byte classes.
+inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool IsHalfKana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
+
+void ReplaceByte(char* dest, const char* replacement, const char* source, const char* target);
+void ApplyBackspaces(char* dest, const char* source);
+void DropTail(char* dest, const char* source, int n);
+char* TrimBlanks(char* text);
+void CopyColumns(char* dest, const char* source, int column, int n);
+void ExpandTabs(char* dest, const char* source, int tabWidth);
+char* CutAtWidth(char* text, int n);
+
+std::string DirectoryOf(const std::string& path);
+void WildcardOf(std::string& path);
+int64_t FileSize(const std::string& path);
+int64_t FileTime(const std::string& path);
+int64_t FreeSpace(const std::string& path);
+
+std::string Today();       // "YY/MM/DD" blank-padded: "97/ 5/ 3"
+int TodayNumber();         // YYMMDD
+int Weekday();             // 0 = Monday … 6 = Sunday
+// Tests fix the day that Today, TodayNumber and Weekday report; year 0 clears it.
+void SetFixedToday(int year, int month, int day);
+
+std::string MonthNumber(const char* abbreviation);   // "%2d", 13 for anything unknown
+std::string NameFromTitle(const char* text);
+
+// Rewrites a search text into a pattern that finds half-width and full-width forms
+// alike. Returns 0 (text unchanged) when a "[" class is not closed.
+int KanaPattern(std::string& text);
+
+}  // namespace miruka
