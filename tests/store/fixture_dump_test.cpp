@@ -1,0 +1,165 @@
+// Whole-program runs: for every log fixture with a <name>.dump beside it, the output
+// of `miruka-cli dump` must equal the .dump file byte for byte. An optional
+// <name>.args holds extra arguments of the dump command, one per line (UTF-8), put
+// before the file; an optional <name>.stderr is compared with what the run wrote to
+// stderr.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/store/fixture_log.h"
+
+namespace miruka::testing {
+namespace {
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1;   // exit status, or -1 when the program did not exit normally
+};
+
+std::string ReadAll(int fd)
+{
+    std::string s;
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
+    return s;
+}
+
+// Runs the CLI without a shell; stderr goes to a temporary file so that neither pipe
+// can fill up and block the other.
+RunResult RunCli(const std::vector<std::string>& args)
+{
+    RunResult r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    const std::string errPath = WriteTempFile("cli-stderr.txt", "");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
+        if (err >= 0) dup2(err, 2);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        std::string cli = MIRUKA_CLI;
+        argv.push_back(cli.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(cli.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    r.out = ReadAll(out[0]);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errPath, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    r.err = s.str();
+    return r;
+}
+
+bool ReadFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type from = 0;
+    while (from < text.size()) {
+        std::string::size_type nl = text.find('\n', from);
+        if (nl == std::string::npos) nl = text.size();
+        lines.push_back(text.substr(from, nl - from));
+        from = nl + 1;
+    }
+    return lines;
+}
+
+// A few lines of unified-style diff around the first line where the texts differ.
+std::string FirstDifference(const std::string& want, const std::string& got)
+{
+    const std::vector<std::string> a = SplitLines(want), b = SplitLines(got);
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    std::ostringstream d;
+    const size_t from = i >= 2 ? i - 2 : 0;
+    d << "@@ line " << (i + 1) << " @@\n";
+    for (size_t k = from; k < i; ++k) d << " " << a[k] << "\n";
+    for (size_t k = i; k < a.size() && k < i + 5; ++k) d << "-" << a[k] << "\n";
+    for (size_t k = i; k < b.size() && k < i + 5; ++k) d << "+" << b[k] << "\n";
+    if (a.size() != b.size()) d << "(" << a.size() << " lines expected, " << b.size() << " written)\n";
+    if (want.size() == got.size() && a == b) d << "(the texts differ in their final line end)\n";
+    return d.str();
+}
+
+class DumpFixtureTest : public ::testing::Test {
+public:
+    explicit DumpFixtureTest(std::string name) : name_(std::move(name)) {}
+
+    void TestBody() override
+    {
+        const std::string base = FixtureLogDir() + "/" + name_;
+        const std::string log = FixtureLogPath(name_);
+        ASSERT_FALSE(log.empty()) << "fixture " << name_ << " cannot be prepared";
+        std::vector<std::string> args{"dump"};
+        std::string argText;
+        if (ReadFile(base + ".args", argText))
+            for (const std::string& a : SplitLines(argText))
+                if (!a.empty()) args.push_back(a);
+        args.push_back(log);
+
+        std::string want;
+        ASSERT_TRUE(ReadFile(base + ".dump", want));
+        const RunResult r = RunCli(args);
+        ASSERT_NE(r.status, -1) << "miruka-cli did not exit normally on " << name_ << "\n" << r.err;
+        EXPECT_TRUE(r.out == want) << name_ << ".dump differs from the output:\n" << FirstDifference(want, r.out);
+
+        std::string wantErr;
+        if (ReadFile(base + ".stderr", wantErr)) {
+            EXPECT_TRUE(r.err == wantErr) << name_ << ".stderr differs:\n" << FirstDifference(wantErr, r.err);
+        }
+    }
+
+private:
+    std::string name_;
+};
+
+TEST(FixtureLog, TextBecomesCp932WithCrLf)
+{
+    std::string bytes;
+    ASSERT_TRUE(Utf8LogToCp932(u8"★タイトル ～\nabc\n", bytes));
+    EXPECT_EQ(bytes, "★タイトル ～\r\nabc\r\n");   // narrow literals are cp932
+    EXPECT_FALSE(Utf8LogToCp932(u8"\u00e9\n", bytes)) << "a character without a cp932 form";
+}
+
+// One test per fixture, so that a failure names the fixture.
+const bool kRegistered = [] {
+    for (const std::string& name : FixturesWithDump()) {
+        ::testing::RegisterTest("FixtureDump", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                                [name]() -> ::testing::Test* { return new DumpFixtureTest(name); });
+    }
+    return true;
+}();
+
+}  // namespace
+}  // namespace miruka::testing

@@ -1,0 +1,122 @@
+#include "tests/store/fixture_log.h"
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace miruka::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string& PrivateTempDir()
+{
+    static const std::string dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "miruka-fixtures-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        return pattern;
+    }();
+    return dir;
+}
+
+bool ReadWhole(const fs::path& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+std::string FixtureLogDir() { return std::string(MIRUKA_FIXTURES) + "/logs"; }
+
+bool Utf8LogToCp932(const std::string& utf8, std::string& cp932)
+{
+    cp932.clear();
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string crlf;
+    crlf.reserve(utf8.size() + utf8.size() / 16);
+    for (char c : utf8) {
+        if (c == '\n') crlf.push_back('\r');
+        crlf.push_back(c);
+    }
+    char* src = crlf.data();
+    size_t left = crlf.size();
+    std::string out(crlf.size() + 16, '\0');
+    char* dst = out.data();
+    size_t room = out.size();
+    const size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) {
+        const size_t at = crlf.size() - left;
+        std::fprintf(stderr, "fixture text has no cp932 form at byte %zu: \"%.20s\"\n", at, crlf.c_str() + at);
+        return false;
+    }
+    out.resize(out.size() - room);
+    cp932 = std::move(out);
+    return true;
+}
+
+std::string WriteTempFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = PrivateTempDir() + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return {};
+    }
+    return path;
+}
+
+std::string FixtureLogPath(const std::string& name)
+{
+    const fs::path dir = FixtureLogDir();
+    std::string text;
+    if (ReadWhole(dir / (name + ".txt"), text)) {
+        std::string cp932;
+        if (!Utf8LogToCp932(text, cp932)) {
+            std::fprintf(stderr, "fixture %s.txt cannot be converted to cp932\n", name.c_str());
+            return {};
+        }
+        return WriteTempFile(name + ".log", cp932);
+    }
+    const fs::path raw = dir / (name + ".log");
+    if (fs::exists(raw)) return raw.string();
+    std::fprintf(stderr, "no fixture %s.txt or %s.log in %s\n", name.c_str(), name.c_str(), dir.c_str());
+    return {};
+}
+
+std::vector<std::string> FixturesWithDump()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(FixtureLogDir(), ec)) {
+        const fs::path p = e.path();
+        if (p.extension() != ".txt" && p.extension() != ".log") continue;
+        fs::path dump = p;
+        dump.replace_extension(".dump");
+        if (fs::exists(dump)) names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+}  // namespace miruka::testing

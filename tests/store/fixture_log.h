@@ -1,0 +1,31 @@
+#pragma once
+// Log fixtures for the store and CLI tests.
+//
+// tests/fixtures/logs/<name>.txt is a log written as UTF-8 text with LF line ends, so
+// that it reads well in a diff; FixtureLogPath turns it into what a capture log really
+// is (cp932, CR LF) in a private temporary file. A <name>.log fixture holds raw bytes
+// and is used as it is.
+#include <string>
+#include <vector>
+
+namespace miruka::testing {
+
+// Directory of the log fixtures (tests/fixtures/logs).
+std::string FixtureLogDir();
+
+// Path of a loadable file for fixture <name>: the converted .txt, else the raw .log.
+// Empty when neither exists or the text has a character without a cp932 form (the
+// reason is printed on stderr).
+std::string FixtureLogPath(const std::string& name);
+
+// UTF-8 text with LF line ends → cp932 with CR LF. Returns false when a character has
+// no cp932 form.
+bool Utf8LogToCp932(const std::string& utf8, std::string& cp932);
+
+// Writes bytes to <private temp dir>/<name> and returns the path.
+std::string WriteTempFile(const std::string& name, const std::string& bytes);
+
+// Names (without extension) of the fixtures that have a <name>.dump beside them.
+std::vector<std::string> FixturesWithDump();
+
+}  // namespace miruka::testing
