@@ -1,9 +1,10 @@
 #pragma once
 // The line reader: a window of a log file read once into memory, handed out as lines
 // of at most 82 bytes with their CR LF.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace miruka {
 
@@ -17,12 +18,19 @@ public:
     // Copies the next line (NUL-terminated, at most 82 bytes) into buffer, which must
     // hold kMaxLineBytes + 1 bytes. Returns its length, 0 at the end.
     int GetLine(char* buffer);
+    // The next line without copying: `line` points into the reader's buffer and stays
+    // valid while the reader lives; the bytes are not NUL-terminated. Returns its
+    // length (at most 82), 0 at the end.
+    int NextLine(const char*& line);
     // Absolute file offset just after the last line returned.
     int64_t Position() const { return position_; }
     bool IsValid() const { return valid_; }
+    // Number of bytes held, the appended line end included.
+    size_t Size() const { return size_; }
 
 private:
-    std::vector<char> data_;
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
     size_t readPos_ = 0;
     size_t lastLineStart_ = 0;
     int64_t position_ = 0;
