@@ -35,6 +35,7 @@ std::string Convert(const std::string& in, const char* to, const char* from)
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    iconv_close(cd);
     return out;
 }
 
