@@ -148,6 +148,8 @@ int KanaPattern(std::string& text)
         } else if (c == '\\') {
             escape = !escape;
         } else if (c == kVoicedMark || c == kSemiVoicedMark) {
+            // The mark joins the kana before it (from byte 1 on, so ｶﾞ at the start
+            // pairs too) when that kana has the voiced or semi-voiced form.
             escape = false;
             if (i > 0 && !inClass && previous < n && cls[previous] == Cls::Kana) {
                 const unsigned char k = byte(previous);

@@ -31,7 +31,9 @@ int Weekday();             // 0 = Monday … 6 = Sunday
 // Tests fix the day that Today, TodayNumber and Weekday report; year 0 clears it.
 void SetFixedToday(int year, int month, int day);
 
-std::string MonthNumber(const char* abbreviation);   // "%2d", 13 for anything unknown
+// "%2d" of 1-12 from the first three bytes ("Jan" ... "Dec", case ignored), so the rest
+// of a date may follow them; 13 for anything else.
+std::string MonthNumber(const char* abbreviation);
 std::string NameFromTitle(const char* text);
 
 // Rewrites a search text into a pattern that finds half-width and full-width forms
