@@ -1,0 +1,188 @@
+#include "store/line_classifier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace miruka {
+namespace {
+
+struct ClassCase {
+    const char* name;
+    const char* line;
+    int kind;
+    int headerState;
+    int want;
+};
+
+const ClassCase kClassCases[] = {
+    {"deleted marker, mail", "*** DELETED ***\r\n", 1, 1, 2},
+    {"deleted marker, sig", "*** DELETED ***\r\n", 2, 1, 2},
+    {"deleted marker, inet mail", "*** DELETED ***\r\n", 40, 1, 2},
+    {"blank line is plain text", "\r\n", 2, 1, 0},
+    {"blank line, nifty", "\r\n", 12, 1, 0},
+    {"blank line in a banner is class 1", "\r\n", 3, 1, 1},
+    {"blank line in previous notices (103 = 3)", "\r\n", 103, 1, 1},
+    {"no data ends a sig message", "該当データは、ありません\r\n", 2, 1, 2},
+    {"no new messages ends a sig message", "新しいメッセージは、ありません。\r\n", 2, 1, 2},
+    {"no new messages needs its CR", "新しいメッセージは、ありません。です\r\n", 2, 1, 0},
+    {"ordinary sig body line", "こんにちは。\r\n", 2, 1, 0},
+    {"inet From line", "From: a@b.c\r\n", 40, 1, 8},
+    {"inet In-Reply-To", "In-Reply-To: x\r\n", 40, 1, 7},
+    {"inet Subject", "Subject: x\r\n", 41, 2, 0},
+    {"inet other line, state 2", "hello\r\n", 40, 2, 8},
+    {"inet other line, state 1", "hello\r\n", 40, 1, 0},
+    {"inet other line, state 0", "hello\r\n", 40, 0, 4},
+    {"inet separator with a number", "----------------------12\r\n", 40, 1, 4},
+    {"saved mail marker", "@@@Mail\r\n", 51, 1, 4},
+    {"saved message other line", "text\r\n", 52, 1, 0},
+    {"kind 45 is always 0", "*** DELETED ***\r\n", 45, 1, 0},
+    {"kind 60 is always 0", "番号またはコマンド=\r\n", 60, 1, 0},
+    {"prompt without answer", "番号またはコマンド\r\n", 2, 1, 2},
+    {"prompt answered N", "番号またはコマンド=n\r\n", 2, 1, 3},
+    {"prompt answered CR", "番号またはコマンド=\r\n", 2, 1, 3},
+    {"prompt answered other", "番号またはコマンド=12\r\n", 2, 1, 2},
+    {"sig entry prompt answered J", "コマンド=JABC\r\n", 7, 1, 1},
+    {"sig entry prompt answered R", "コマンド=R\r\n", 7, 1, 2},
+    {"command with parenthesis and answer", "コマンド(1-3)=B\r\n", 1, 1, 3},
+    {"command word without = is text", "コマンドについて\r\n", 1, 1, 0},
+    {"page counter, more pages", " 12/ 15\r\n", 2, 1, 3},
+    {"page counter, last page", " 15/ 15\r\n", 2, 1, 2},
+    {"wide page counter, more pages (last digit differs)", "  11/  15\r\n", 9, 1, 3},
+    {"wide page counter, last page", "  15/  15\r\n", 9, 1, 2},
+    {"conference header line", "- FMIRU  FOR(12):会議室\r\n", 1, 1, 1},
+    {"osl line ends a notice", "ＯＳＬ\r\n", 9, 1, 2},
+    {"osl line inside mail is text", "ＯＳＬ\r\n", 1, 1, 0},
+    {"banner: notice prompt", "お知らせを表示しますか(Y/N)=\r\n", 3, 1, 2},
+    {"banner: continue answered y", "続けて表示しますか=y\r\n", 3, 1, 1},
+    {"banner: continue answered n", "続けて表示しますか=n\r\n", 3, 1, 2},
+    {"banner: return key", "リターンキーを押して下さい=\r\n", 3, 1, 1},
+    {"banner: banner line", "  今回使用開始日時は 97年 5月 3日\r\n", 3, 1, 4},
+    {"banner: profile fix with J", "＊プロファイルを修正しますか=J\r\n", 3, 1, 2},
+    {"banner: profile fix without", "＊プロファイルを修正しますか=N\r\n", 3, 1, 1},
+    {"notice: page marker", "　＝＝＝Ｐ１＝＝＝\r\n", 9, 1, 2},
+    {"profile: command with answer", "コマンドを入れて=ABC\r\n", 6, 1, 1},
+    {"profile: command without answer", "コマンドを入れて\r\n", 6, 1, 2},
+    {"profile: other text", "趣味：読書\r\n", 6, 1, 0},
+    {"sig entry: transfer", "メインメニューに移ります。\r\n", 7, 1, 6},
+    {"sig entry: menu", "　１．このＳＩＧについて\r\n", 7, 1, 2},
+    {"sig entry: control marker", "\x02<menu\r\n", 7, 1, 2},
+    {"sig entry: =J inside", "次は=Jで\r\n", 7, 1, 1},
+    {"news: path", "Path: a!b\r\n", 42, 1, 2},
+    {"news: numbered line", "(1 a/b)\r\n", 42, 1, 1},
+    {"nifty: prompt", "番号またはコマンド\r\n", 12, 1, 2},
+    {"nifty: command echo", "＞GO FMIRU\r\n", 12, 1, 2},
+    {"nifty: echo with backspace", "＞MX\bES\r\n", 12, 1, 2},
+    {"nifty: digits echo", "＞12\r\n", 12, 1, 2},
+    {"nifty: digits echo not for 15", "＞12\r\n", 15, 1, 1},
+    {"nifty: go not an echo in 19", "＞GO FMIRU\r\n", 19, 1, 1},
+    {"nifty: continuation", "more>\r\n", 12, 1, 1},
+    {"nifty: next with N", "next>N\r\n", 12, 1, 1},
+    {"nifty: next answered", "next>1234\r\n", 12, 1, 2},
+    {"nifty: long typed text", "＞これは長いけれど普通の行\r\n", 12, 1, 0},
+    {"people: header with [<", "=== [<1>] abc\r\n", 32, 1, 1},
+    {"people: end", "*** END\r\n", 32, 1, 2},
+    {"people: separator", "---\r\n", 31, 1, 5},
+    {"people: continued", "- 【つづく】 -\r\n", 33, 1, 1},
+    {"company: menu", "処理選択\r\n", 46, 1, 2},
+    {"company: bye any case", "-> bye\r\n", 47, 1, 2},
+    {"company: choice", "＞次のいずれか\r\n", 46, 1, 3},
+    {"company: arrow", "-> 1\r\n", 46, 1, 1},
+    {"company: more", "まだ続きがあります。\r\n", 46, 1, 6},
+    {"company list: display", "◎表示を\r\n", 48, 1, 1},
+    {"company list: command", "コマンド？\r\n", 48, 1, 2},
+    {"short line never overreads", "1\r\n", 46, 1, 0},
+    {"empty text", "", 2, 1, 0},
+};
+
+TEST(ClassifyLine, Table)
+{
+    for (const ClassCase& c : kClassCases)
+        EXPECT_EQ(ClassifyLine(c.line, c.kind, c.headerState), c.want) << c.name;
+}
+
+TEST(ClassifyLine, CompanyReportPageHead)
+{
+    // "帝国データバンク" at byte 1, "企業概要" at byte 27, page digit at byte 35.
+    std::string head = "帝国データバンク";          // 16 bytes
+    head += std::string(10, ' ');                 // bytes 17-26
+    head += "企業概要";                            // bytes 27-34
+    EXPECT_EQ(ClassifyLine((head + "１\r\n").c_str(), 46, 1), 5);
+    EXPECT_EQ(ClassifyLine((head + "２\r\n").c_str(), 46, 1), 1);
+    EXPECT_EQ(ClassifyLine((head + "９\r\n").c_str(), 46, 1), 0);
+    EXPECT_EQ(ClassifyLine((std::string(60, 'x') + "帝国データバンク\r\n").c_str(), 47, 1), 6);
+}
+
+TEST(HelperTests, CommandAnswer)
+{
+    EXPECT_EQ(CommandAnswerTest("コマンド\r\n"), 0);
+    EXPECT_EQ(CommandAnswerTest("コマンド=\r\n"), 2);
+    EXPECT_EQ(CommandAnswerTest("コマンド=A\r\n"), 0);
+    EXPECT_EQ(CommandAnswerTest("コマンド=AB\r\n"), 0);
+    EXPECT_EQ(CommandAnswerTest("コマンド=rb\r\n"), 1);
+    EXPECT_EQ(CommandAnswerTest("コマンド=ABC12345\r\n"), 1);
+    EXPECT_EQ(CommandAnswerTest("コマンド=JABCDEF\r\n"), 0);
+    EXPECT_EQ(CommandAnswerTest("コマンド=JAB1\r\n"), 1);
+    EXPECT_EQ(CommandAnswerTest("コマンド=JABCDEF9\r\n"), 1);
+    EXPECT_EQ(CommandAnswerTest("コマンド=123\r\n"), 0);
+    EXPECT_EQ(CommandAnswerTest("コマンド="), 0);
+}
+
+TEST(HelperTests, ServiceTransferAndNoticePrompt)
+{
+    EXPECT_TRUE(ServiceTransferTest("PASSWORD:\r\n"));
+    EXPECT_TRUE(ServiceTransferTest("ＳＩＧ事務局からのご案内\r\n"));
+    EXPECT_FALSE(ServiceTransferTest("メールに移ります。です\r\n"));
+    EXPECT_EQ(NoticePromptTest("続けて表示しますか=Y\r\n"), 2);
+    EXPECT_EQ(NoticePromptTest("続けて表示しますか"), 1);
+    EXPECT_EQ(NoticePromptTest("お知らせです\r\n"), 0);
+}
+
+TEST(HelperTests, PeopleEnd)
+{
+    EXPECT_TRUE(PeopleEndTest("=== 会議室一覧 ===\r\n"));
+    EXPECT_TRUE(PeopleEndTest(" 1.一覧 2.表示\r\n"));
+    EXPECT_FALSE(PeopleEndTest(" 1.一覧 3.終了\r\n"));
+    EXPECT_FALSE(PeopleEndTest("=== message\r\n"));
+}
+
+TEST(HelperTests, ContainsRespectsCharacterBoundaries)
+{
+    // "ギ" is 83 4D: its trail byte is "M", which must not start a match of "MES".
+    EXPECT_EQ(ClassifyLine("- ギES(1):\r\n", 2, 1), 0);
+    EXPECT_EQ(ClassifyLine("- MES(1):\r\n", 2, 1), 1);
+}
+
+struct BlockCase {
+    const char* name;
+    std::string line;
+    int kind;
+    bool inside;
+    int want;
+};
+
+TEST(EncodedBlock, Table)
+{
+    const std::string dataLine = std::string(78, 'A') + "\r\n";
+    std::string withBlank = dataLine;
+    withBlank[10] = ' ';
+    std::string withWideBlank = std::string(40, 'A') + "　" + std::string(36, 'A') + "\r\n";
+    const BlockCase cases[] = {
+        {"block head in a sig message", "<<< file.lzh (12345) >>>\r\n", 2, false, 2},
+        {"block head in inet mail is not a block", "<<< file.lzh (12345) >>>\r\n", 40, false, 0},
+        {"last part", "--- file.ish (3/3) ---\r\n", 12, true, 3},
+        {"first part", "--- file.ish (1/3) ---\r\n", 12, false, 2},
+        {"data line inside", dataLine, 2, true, 1},
+        {"data line outside", dataLine, 2, false, 0},
+        {"data line with a blank", withBlank, 2, true, 0},
+        {"data line with a wide blank", withWideBlank, 1, true, 0},
+        {"77 bytes is too short", std::string(75, 'A') + "\r\n", 2, true, 0},
+        {"!! line of 79 bytes with CR", "!!" + std::string(76, 'x') + "\r\n", 0, true, 1},
+        {"blank line", "\r\n", 2, true, 0},
+        {"kind 103 is no message kind", dataLine, 103, true, 0},
+    };
+    for (const BlockCase& c : cases) EXPECT_EQ(EncodedBlockTest(c.line.c_str(), c.kind, c.inside), c.want) << c.name;
+}
+
+}  // namespace
+}  // namespace miruka
