@@ -4,7 +4,9 @@
 namespace miruka {
 
 struct NiftyContext {
-    int unused = 0;
+    // A conference table of contents has filled its article's fields (the first
+    // table line does that; the detector of the table's heading clears it).
+    bool tocSeen = false;
 };
 
 }  // namespace miruka

@@ -1,24 +1,900 @@
 #include "store/nifty_headers.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "store/article_base.h"
+#include "store/line_classifier.h"
+#include "store/line_text.h"
+#include "store/ref_number.h"
+#include "store/section_kind.h"
+#include "store/text_utils.h"
+
 namespace miruka {
+namespace {
 
-int DetectNiftyNotice(ParseLine&) { return 0; }
-int DetectNiftyForumEntry(ParseLine&) { return 0; }
-int DetectNiftyLibraryList(ParseLine&) { return 0; }
-int DetectNiftyForumMessage(ParseLine&) { return 0; }
-int DetectNiftyLibraryEntry(ParseLine&) { return 0; }
-int DetectNiftyConferenceToc(ParseLine&) { return 0; }
-int DetectNiftyLibraryToc(ParseLine&) { return 0; }
-int DetectNiftyProfile(ParseLine&) { return 0; }
-int DetectNiftyCornerNotices(ParseLine&) { return 0; }
-int DetectNiftyNumberInput(ParseLine&) { return 0; }
-int DetectNiftyMail(ParseLine&) { return 0; }
-int DetectNiftyHpMessage(ParseLine&) { return 0; }
-int DetectNiftyWeeklyNotice(ParseLine&) { return 0; }
-int DetectNiftyBbsMessage(ParseLine&) { return 0; }
-int RecordNiftyHpName(ParseLine&) { return 0; }
-int RecordNiftyConferenceNames(ParseLine&) { return 0; }
+// ---------------------------------------------------------------------------------
+// Reading a line
 
-const KindRules* NiftyRulesFor(int32_t) { return nullptr; }
+// One log line seen through 1-based byte columns; bytes past its end read as 0.
+struct Line {
+    const char* s;
+    int n;
+    explicit Line(const char* text) : s(text), n(static_cast<int>(std::strlen(text))) {}
+
+    unsigned char At(int k) const { return ByteAt(s, n, k); }
+    bool Is(int k, char c) const { return At(k) == static_cast<unsigned char>(c); }
+    bool Digit(int k) const { return IsDigitByte(At(k)); }
+    bool Blank(int k) const { return Is(k, ' '); }
+    bool BlankOrDigit(int k) const { return Blank(k) || Digit(k); }
+    bool Upper(int k) const { return At(k) >= 'A' && At(k) <= 'Z'; }
+    bool Letter(int k) const { return IsAsciiLetter(At(k)); }
+    bool Starts(const char* prefix) const { return StartsWith(s, prefix); }
+    bool StartsNoCase(const char* prefix) const { return StartsWithNoCase(s, prefix); }
+    // The bytes from column k start with the prefix.
+    bool StartsAt(int k, const char* prefix) const { return StartsWith(FromColumn(s, k), prefix); }
+    bool StartsAtNoCase(int k, const char* prefix) const { return StartsWithNoCase(FromColumn(s, k), prefix); }
+    bool Has(const char* needle) const { return Contains(s, needle); }
+    // n bytes from column k (fewer past the end).
+    std::string Columns(int k, int count) const
+    {
+        std::string out(static_cast<size_t>(count > 0 ? count : 0) + 1, '\0');
+        CopyColumns(&out[0], s, k, count);
+        out.resize(std::strlen(out.c_str()));
+        return out;
+    }
+    std::string From(int k) const { return FromColumn(s, k); }
+};
+
+// A text that contains the needle, ASCII letters compared without case, on character
+// boundaries.
+bool ContainsNoCase(const char* text, const char* needle)
+{
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (StartsWithNoCase(p, needle)) return true;
+        if (IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0') ++p;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// Small text operations
+
+std::string CutAtCr(const std::string& text)
+{
+    const size_t cr = text.find('\r');
+    std::string out = cr == std::string::npos ? text : text.substr(0, cr);
+    const size_t lf = out.find('\n');
+    return lf == std::string::npos ? out : out.substr(0, lf);
+}
+
+std::string Cut(std::string text, int width)
+{
+    text.push_back('\0');
+    CutAtWidth(&text[0], width);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string Trimmed(std::string text)
+{
+    text.push_back('\0');
+    TrimBlanks(&text[0]);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string ZeroFilled(const std::string& text)
+{
+    std::string out(text.size() + 1, '\0');
+    ReplaceByte(&out[0], "0", text.c_str(), " ");
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+std::string WithoutBackspaces(const char* text)
+{
+    std::string out(std::strlen(text) + 1, '\0');
+    ApplyBackspaces(&out[0], text);
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+std::string UpperCase(std::string text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(text[i]))) { ++i; continue; }
+        text[i] = AsciiUpper(text[i]);
+    }
+    return text;
+}
+
+std::string TodayZeroFilled() { return ZeroFilled(Today()); }
+
+// The number that the leading digits of a text spell (blanks before them skipped);
+// 0 without digits. Large values stop growing at nine digits.
+long LeadingNumber(const char* text)
+{
+    while (*text == ' ') ++text;
+    long value = 0;
+    for (; IsDigitByte(static_cast<unsigned char>(*text)); ++text)
+        if (value < 100000000L) value = value * 10 + (*text - '0');
+    return value;
+}
+
+long LeadingNumber(const std::string& text) { return LeadingNumber(text.c_str()); }
+
+// A conference number as the table keeps it: 0 … 29.
+int ConferenceNumber(const std::string& text)
+{
+    const long n = LeadingNumber(text);
+    return n > kConferenceCount - 1 ? kConferenceCount - 1 : static_cast<int>(n);
+}
+
+// "%9s" of a number text, kept to the nine characters of the field.
+std::string Number9(const std::string& text)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%9.9s", text.c_str());
+    return buf;
+}
+
+std::string Number9(long value) { return Number9(std::to_string(value)); }
+
+// "%-40s  %s" with a subject and a name, at most 60 bytes.
+std::string SubjectAndName(const std::string& subject, const std::string& name)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%-40s  %s", subject.c_str(), name.c_str());
+    return Cut(buf, 60);
+}
+
+// Copies a text into a record field; a text that does not fit is cut at a character
+// boundary.
+template <size_t N>
+void Put(char (&field)[N], const std::string& text)
+{
+    const std::string fitted = Cut(text, static_cast<int>(N) - 1);
+    std::memcpy(field, fitted.c_str(), fitted.size() + 1);
+}
+
+template <size_t N>
+void Put(char (&field)[N], const char* text) { Put(field, std::string(text)); }
+
+// ---------------------------------------------------------------------------------
+// Context shared by the recognisers
+
+constexpr const char* kDefaultForumCode = "FMIRU";
+
+// The remembered code when it names a NIFTY-Serve forum, else the fallback.
+std::string CodeForNifty(const ParserContext& ctx, const char* fallback)
+{
+    const char* c = ctx.forumCode;
+    if (c[0] == 'C' || c[0] == 'F' || c[0] == 'G' || c[0] == 'S' || (c[0] == 'M' && c[1] == 'S')) return c;
+    return fallback;
+}
+
+void Remember(ParserContext& ctx, const std::string& code) { Put(ctx.forumCode, code); }
+
+void SetForum(ParseLine& p, const std::string& code, const std::string& name, int number)
+{
+    if (p.article == nullptr) return;
+    p.article->forumIndex =
+        p.base.RegisterForum(Cut(code, 15).c_str(), Cut(name, 51).c_str(), number);
+}
+
+void SetConference(ParseLine& p, int number, const std::string& name, const std::string& code)
+{
+    ConferenceEntry& e = p.base.Conference(number);
+    Put(e.name, name);
+    Put(e.code, code);
+}
+
+// ---------------------------------------------------------------------------------
+// Line tests shared by several kinds
+
+bool IsHpStartLine(const Line& l)
+{
+    return l.Digit(1) && l.Is(6, '[') && l.Digit(7) && l.Is(9, '/') && l.Is(12, '/') &&
+           l.Is(18, ':') && l.Digit(20) && l.Is(21, ']');
+}
+
+bool IsBbsStartLine(const Line& l)
+{
+    if (!(l.BlankOrDigit(1) && l.BlankOrDigit(2) && l.Digit(3))) return false;
+    for (int k = 4; k <= 6; ++k)
+        if (!l.Blank(k)) return false;
+    for (int k = 7; k <= 9; ++k)
+        if (!l.Upper(k)) return false;
+    for (int k = 10; k <= 14; ++k)
+        if (!l.Digit(k)) return false;
+    return l.Blank(15) && l.Blank(16) && l.BlankOrDigit(17) && l.Digit(18) && l.Is(19, '/') &&
+           l.Digit(20) && l.Digit(21) && l.Blank(22);
+}
+
+bool IsNoticeLine(const Line& l)
+{
+    if (!(l.Is(9, '/') && l.BlankOrDigit(1) && l.BlankOrDigit(2) && l.BlankOrDigit(3) && l.Digit(4)))
+        return false;
+    int k = 5;
+    int blanks = 0;
+    for (; l.Blank(k); ++k) ++blanks;
+    if (blanks < 2) return false;
+    const int digitsFrom = k;
+    while (l.Digit(k)) ++k;
+    if (k == digitsFrom || !l.Is(k, '/') || !l.Digit(k + 1) || !l.Digit(k + 2) || !l.Is(k + 3, '/') ||
+        !l.Digit(k + 4) || !l.Digit(k + 5))
+        return false;
+    k += 6;
+    blanks = 0;
+    for (; l.Blank(k); ++k) ++blanks;
+    const unsigned char c = l.At(k);
+    return blanks >= 3 && c != '\0' && c != '\r' && c != '\n';
+}
+
+// "- " (or "＞" and "- ") with " MES(" and "):": the conference header of a forum.
+bool IsConferenceHeader(const Line& l)
+{
+    return (l.Starts("- ") || l.Starts("＞- ")) && l.Has(" MES(") && l.Has("):");
+}
+
+// "－会議室" with a blank as byte 11: a line of a forum's conference list.
+bool IsConferenceListLine(const Line& l) { return l.Blank(11) && l.Starts("－会議室"); }
+
+bool IsConferenceNameLine(const Line& l) { return IsConferenceHeader(l) || IsConferenceListLine(l); }
+
+bool IsLibraryListLine(const Line& l)
+{
+    const bool start = (l.Blank(17) && l.Starts("データライブラリ (1:")) ||
+                       (l.StartsNoCase("LIB>") && !l.StartsNoCase("LIB>GO")) || l.StartsNoCase("＞sea");
+    return start && !ContainsNoCase(l.s, "OFF") && !ContainsNoCase(l.s, "BYE") && !NiftyPromptTest(l.s);
+}
+
+bool IsLibraryEntryLine(const Line& l) { return !l.Blank(1) && l.Starts("データ名："); }
+
+// A "＜" line that names a forum: "＞" and one of the given two-byte marks (" F", …).
+bool IsForumTitleLine(const Line& l, const char* const* marks, int count)
+{
+    if (!l.Starts("＜") || !l.Has("＞")) return false;
+    for (int i = 0; i < count; ++i)
+        if (std::strstr(l.s, marks[i]) != nullptr) return true;
+    return false;
+}
+
+// The forum code of a GO command to a forum, or false when the line is none.
+bool GoCommandCode(const char* text, std::string& code)
+{
+    const std::string clean = WithoutBackspaces(text);
+    const char* t = clean.c_str();
+    if (const char* gt = std::strchr(t, '>')) t = gt + 1;
+    static const char* const kForms[] = {"go f", "go g", "go s", "go c", "go ms"};
+    auto startsGo = [](const char* s) {
+        for (const char* form : kForms)
+            if (StartsWithNoCase(s, form)) return true;
+        return false;
+    };
+    const char* go = nullptr;
+    if (startsGo(t)) go = t;
+    else if (std::strlen(t) >= 2 && startsGo(t + 2)) go = t + 2;
+    if (go == nullptr || StartsWithNoCase(go, "go gateway")) return false;
+    for (const char* word : {"FIND", "FINANCE", "FORUMOPT"})
+        if (ContainsNoCase(go, word)) return false;
+    const char* blank = std::strchr(go, ' ');
+    if (blank == nullptr) return false;
+    code = UpperCase(Cut(Trimmed(CutAtCr(blank + 1)), 8));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Header tests and recognisers
+
+int EndHeaderAnswer0(ParseLine& p)
+{
+    EndHeader(p.ctx);
+    return 0;
+}
+
+int EndHeaderAnswer1(ParseLine& p)
+{
+    EndHeader(p.ctx);
+    return 1;
+}
+
+// Kind 11 — mail.
+
+void StartMail(ParseLine& p)
+{
+    const Line l(p.text);
+    const std::string sender = Trimmed(Cut(l.Columns(5, 16), 16));
+    Put(p.ctx.sender, sender);
+    if (StartsWith(sender.c_str(), "INET GATE")) p.ctx.senderPending = true;
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const std::string id = l.Columns(23, 8);
+    Put(a->id, id);
+    if (l.Is(52, ':')) {
+        Put(a->date, l.Columns(41, 8));
+        Put(a->time, ZeroFilled(l.Columns(50, 5)));
+        const long stamp = ((LeadingNumber(l.Columns(44, 2)) * 100 + LeadingNumber(l.Columns(47, 2))) * 100 +
+                            LeadingNumber(l.Columns(50, 2))) * 100 + LeadingNumber(l.Columns(53, 2));
+        const long number = stamp * 100 + LeadingNumber(id.size() > 6 ? id.substr(6, 2) : std::string());
+        // Months 10 to 12 would make ten digits; their first two digits become one
+        // letter (A, B, C) so that the number keeps nine characters and still sorts
+        // after September's.
+        std::string digits = std::to_string(number);
+        if (digits.size() > 9) {
+            const long lead = number / 100000000L;
+            const char letter = static_cast<char>('A' + (lead > 35 ? 25 : lead - 10));
+            digits = std::string(1, letter) + digits.substr(digits.size() - 8);
+        }
+        Put(a->number, Number9(digits));
+    } else {
+        Put(a->date, TodayZeroFilled().substr(0, 2) + "/" + l.Columns(33, 5));
+    }
+}
+
+int MailTest1(ParseLine& p) { return Line(p.text).Has("題名：") ? 1 : 0; }
+
+void MailSubject(ParseLine& p)
+{
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const Line l(p.text);
+    const std::string subject = CutAtCr(l.Columns(11, 40));
+    Put(a->handle, p.ctx.sender);
+    Put(a->title, SubjectAndName(subject, p.ctx.sender));
+    SetForum(p, "MAIL", "電子メール", 0);
+    Put(a->parentNumber, RefNumber(subject));
+}
+
+// Kind 12 — forum message.
+
+void StartForumMessage(ParseLine& p)
+{
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const char* slash = std::strchr(p.text, '/');
+    if (slash == nullptr) return;
+    Put(a->number, Number9(std::string(p.text, static_cast<size_t>(slash - p.text))));
+    const char* s = slash + 1;
+    while (*s != '\0' && *s != ' ') ++s;   // the second number
+    while (*s == ' ') ++s;
+    const char* idEnd = s;
+    while (*idEnd != '\0' && *idEnd != ' ' && *idEnd != '\r' && *idEnd != '\n') ++idEnd;
+    Put(a->id, std::string(s, idEnd));
+    const std::string rest = CutAtCr(idEnd);
+    const Line r(rest.c_str());
+    const std::string handle = Trimmed(Cut(r.Columns(2, 16), 16));
+    // The subject field overlaps the handle's last byte: that byte and blanks or "@"
+    // before the subject are dropped.
+    std::string subject = CutAtCr(r.Columns(17, 50));
+    while (!subject.empty() && (subject[0] == ' ' || subject[0] == '@' ||
+                                (subject.size() > 1 && (subject[1] == ' ' || subject[1] == '@'))))
+        subject.erase(0, 1);
+    Put(a->handle, handle);
+    Put(a->title, SubjectAndName(subject, handle));
+}
+
+int ForumMessageTest1(ParseLine& p)
+{
+    return (StartsWith(p.text, "(") && std::strchr(p.text, '/') != nullptr) ? 1 : 0;
+}
+
+void ForumMessageDateLine(ParseLine& p)
+{
+    EndHeader(p.ctx);
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const Line l(p.text);
+    Put(a->date, l.Columns(8, 8));
+    Put(a->time, ZeroFilled(l.Columns(17, 5)));
+    if (l.n > 22 && l.Has("への")) {
+        std::string target = l.Columns(24, 10);
+        const char* he = FindText(target.c_str(), "へ");
+        if (he != nullptr) target.resize(static_cast<size_t>(he - target.c_str()));
+        Put(a->parentNumber, Number9(target));
+    }
+    const int number = ConferenceNumber(l.Columns(2, 2));
+    const ConferenceEntry& e = p.base.Conference(number);
+    if (e.name[0] != '\0') {
+        SetForum(p, e.code, e.name, number);
+    } else {
+        char name[32];
+        std::snprintf(name, sizeof name, "会議室%2d", number);
+        SetForum(p, "Temp", name, number);
+    }
+}
+
+// Kind 13 — HP message.
+
+void KeepHpStartLine(ParseLine& p) { Put(p.ctx.lastKind13Line, p.text); }
+
+int HpTest1(ParseLine& p)
+{
+    const Line l(p.text);
+    if (IsHpStartLine(l) || l.StartsNoCase("more>") || l.StartsNoCase("HP>")) {
+        p.ctx.headerOpen = false;
+        p.ctx.headerStep1Done = false;
+        return 0;
+    }
+    return 1;
+}
+
+void HpHeader(ParseLine& p)
+{
+    EndHeader(p.ctx);
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const Line l(p.ctx.lastKind13Line);
+    Put(a->number, Number9(l.Columns(1, 3)));
+    SetForum(p, "NifHP", p.ctx.hpName[0] != '\0' ? p.ctx.hpName : "ＨＰ", 0);
+    Put(a->date, l.Columns(7, 8));
+    Put(a->time, ZeroFilled(l.Columns(16, 5)));
+    Put(a->id, l.Columns(24, 8));
+    const std::string title = CutAtCr(l.Columns(38, 41));
+    Put(a->title, title);
+    Put(a->parentNumber, RefNumber(title));
+}
+
+// Kind 14 — weekly notice.
+
+void StartWeeklyNotice(ParseLine& p)
+{
+    EndHeader(p.ctx);
+    Article* a = p.article;
+    if (a == nullptr) return;
+    Put(a->id, "NIFTY   ");
+    Put(a->date, TodayZeroFilled());
+    Put(a->title, "今週のお知らせ");
+    SetForum(p, "NIFTY", "お知らせ一覧", 0);
+}
+
+// Kind 15 — data library list.
+
+int LibraryListTest1(ParseLine& p)
+{
+    const Line l(p.text);
+    if (l.StartsNoCase("＞go")) return kStartsAnother;
+    if (l.Starts("番号  ID       登") || l.StartsNoCase("LIB:")) return kHeaderLine;
+    if (IsLibraryEntryLine(l)) return kStartsAnother;
+    if (IsLibraryListLine(l)) return kStartsHere;
+    if (ContainsNoCase(l.s, "OFF") || ContainsNoCase(l.s, "BYE") || NiftyPromptTest(l.s)) return kDrop;
+    if (NiftyCommandEchoTest(l.s, kNiftyLibraryList) || l.Starts("処理 (") || l.Starts("番号　総数"))
+        p.ctx.headerOpen = false;
+    if (l.Starts("＞")) DetectNiftyNumberInput(p);
+    return kNotThisKind;
+}
+
+void LibraryListHeading(ParseLine& p)
+{
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const std::string code = CodeForNifty(p.ctx, "NIFTY");
+    Put(a->date, TodayZeroFilled());
+    Put(a->title, code + " データライブラリLIST");
+    Put(a->id, code);
+    SetForum(p, code, "LIB 一覧", 0);
+}
+
+// Kind 16 — BBS message.
+
+void StartBbsMessage(ParseLine& p)
+{
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const Line l(p.text);
+    Put(a->number, Number9(l.Columns(1, 3)));
+    Put(a->id, l.Columns(7, 8));
+    Put(a->date, ZeroFilled(TodayZeroFilled().substr(0, 2) + "/" + l.Columns(17, 5)));
+    Put(a->title, Cut(CutAtCr(l.Columns(31, 40)), 60));
+}
+
+int BbsTest1(ParseLine& p)
+{
+    const Line l(p.text);
+    if (l.Starts("＞") || l.StartsNoCase("more>") || l.Starts("番号 (") || IsBbsStartLine(l)) {
+        p.ctx.headerOpen = false;
+        return 0;
+    }
+    return 1;
+}
+
+void BbsForum(ParseLine& p)
+{
+    std::string name = "NiftyBBS";
+    if (Contains(p.text, "検索キー：")) {
+        const char* colon = FindText(p.text, "：");
+        name = CutAtCr(colon + 2);
+    }
+    SetForum(p, "NifBBS", Cut(name, 50), 0);
+}
+
+// Kind 17 — library data entry. Its fields sit behind ten-byte labels.
+
+std::string AfterLabel(const char* text) { return CutAtCr(FromColumn(text, 11)); }
+
+void StartLibraryEntry(ParseLine& p)
+{
+    if (p.article != nullptr) {
+        Put(p.article->title, Cut(AfterLabel(p.text), 60));
+        Put(p.article->number, Number9(static_cast<long>(p.ctx.niftyNumber)));
+    }
+    p.ctx.niftyNumber = 1;
+}
+
+int LibraryEntryTest1(ParseLine& p)
+{
+    if (StartsWith(p.text, "　　　ID：")) return 1;
+    p.ctx.headerOpen = false;
+    return 0;
+}
+
+void LibraryEntryId(ParseLine& p)
+{
+    if (p.article != nullptr) Put(p.article->id, Cut(AfterLabel(p.text), 8));
+}
+
+int LibraryEntryTest2(ParseLine& p) { return StartsWith(p.text, "登録日付：") ? 1 : 0; }
+
+void LibraryEntryDate(ParseLine& p)
+{
+    if (p.article != nullptr) Put(p.article->date, Cut(AfterLabel(p.text), 8));
+}
+
+int LibraryEntryTest3(ParseLine& p)
+{
+    return (StartsWith(p.text, "　　属性：") || StartsWith(p.text, "    属性：")) ? 1 : 0;
+}
+
+void LibraryEntryAttributes(ParseLine& p) { SetForum(p, CodeForNifty(p.ctx, ""), "LIB ﾃﾞｰﾀ", 0); }
+
+// Kind 18 — profile.
+
+void StartProfile(ParseLine& p)
+{
+    EndHeader(p.ctx);
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const std::string clean = WithoutBackspaces(p.text);
+    const char* blank = std::strchr(clean.c_str(), ' ');
+    const std::string name = blank != nullptr ? CutAtCr(blank + 1) : std::string();
+    Put(a->title, name);
+    Put(a->id, name);
+    SetForum(p, "NIFTY", "ﾌﾟﾛﾌｨｰﾙ ", 0);
+    Put(a->date, TodayZeroFilled());
+}
+
+// Kind 19 — forum entry.
+
+const char* const kForumMarksFG[] = {" F", " G"};
+const char* const kForumMarksFGS[] = {" F", " G", " S"};
+
+int ForumEntryTest1(ParseLine& p)
+{
+    const Line l(p.text);
+    if (l.Starts("◆番号又は") || l.StartsNoCase("Microsoft ") ||
+        NiftyCommandEchoTest(l.s, kNiftyForumEntry) || NiftyPromptTest(l.s) ||
+        IsForumTitleLine(l, kForumMarksFG, 2)) {
+        p.ctx.headerOpen = false;
+        return 0;
+    }
+    return 1;
+}
+
+int ForumEntryTest2(ParseLine& p)
+{
+    const Line l(p.text);
+    if (NiftyCommandEchoTest(l.s, kNiftyForumEntry)) return EndHeaderAnswer0(p);
+    return IsForumTitleLine(l, kForumMarksFGS, 3) ? 1 : 0;
+}
+
+// "＜" name "＞" " GO " code: the forum's title line.
+void ForumEntryTitle(ParseLine& p)
+{
+    EndHeader(p.ctx);
+    const std::string text = FromColumn(p.text, 3);
+    const char* close = FindText(text.c_str(), "＞");
+    if (close == nullptr) return;
+    const std::string title(text.c_str(), close);
+    const std::string code = Trimmed(Cut(CutAtCr(FromColumn(close + 2, 5)), 8));
+    Remember(p.ctx, code);
+    Article* a = p.article;
+    if (a == nullptr) return;
+    Put(a->title, title);
+    Put(a->id, code);
+    SetForum(p, code, "会議室お知らせ", 0);
+    Put(a->date, TodayZeroFilled());
+}
+
+// Kind 20 — notices of the message or library corner.
+
+constexpr int kStepMes = 100;
+constexpr int kStepLib = 101;
+
+int CornerNoticesTest1(ParseLine& p)
+{
+    const Line l(p.text);
+    if (DetectNiftyConferenceToc(p) != 0 || DetectNiftyLibraryToc(p) != 0) return kStartsAnother;
+    if (NiftyCommandEchoTest(l.s, kNiftyCornerNotices)) {
+        p.ctx.headerOpen = false;
+        return kNotThisKind;
+    }
+    if (NiftyPromptTest(l.s)) return kStartsAnother;
+    return kHeaderLine;
+}
+
+void CornerNoticesHeading(ParseLine& p)
+{
+    EndHeader(p.ctx);
+    const bool mes = p.ctx.niftyStep == kStepMes;
+    p.ctx.niftyStep = 0;
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const std::string code = CodeForNifty(p.ctx, "");
+    Put(a->title, code + (mes ? " 会議室" : " ライブラリ") + "お知らせ");
+    SetForum(p, code, mes ? "MESお知らせ" : "LIBお知らせ", 0);
+    Put(a->id, code);
+    Put(a->date, TodayZeroFilled());
+}
+
+// Kinds 22 and 23 — tables of contents. Every table line passes through the step-1
+// recogniser (header step 1 stays undone).
+
+int ConferenceTocTest1(ParseLine& p)
+{
+    const Line l(p.text);
+    if (IsConferenceNameLine(l) || DetectNiftyForumEntry(p) != 0) return kStartsAnother;
+    if (l.Starts("＞")) return kBody;
+    if (l.Is(12, '(') && l.Is(17, ')') && l.Blank(11) && l.Blank(18) && (l.Is(10, '0') || l.Is(23, '/')) &&
+        l.Blank(3) && l.Digit(2))
+        return kHeaderLine;
+    return kNotThisKind;
+}
+
+void ConferenceTocLine(ParseLine& p)
+{
+    p.keepStep1Undone = true;
+    const Line l(p.text);
+    const int number = ConferenceNumber(l.Columns(1, 2));
+    SetConference(p, number, CutAtCr(l.Columns(29, 40)), p.ctx.forumCode);
+    if (p.ctx.nifty.tocSeen || p.article == nullptr) return;
+    p.ctx.nifty.tocSeen = true;
+    const std::string code = p.ctx.forumCode;
+    Put(p.article->id, code);
+    Put(p.article->date, TodayZeroFilled());
+    Put(p.article->title, code + " 会議室目次");
+    SetForum(p, code, "会議室目次", 0);
+}
+
+int LibraryTocTest1(ParseLine& p)
+{
+    const Line l(p.text);
+    if (DetectNiftyForumEntry(p) != 0) return kStartsAnother;
+    if (l.Starts("＞")) return kBody;
+    if (l.Is(13, '(') && l.Is(18, ')') && l.Blank(12) && l.Blank(19) && l.Is(23, '/') && l.Blank(1) &&
+        l.Digit(4))
+        return kHeaderLine;
+    return kNotThisKind;
+}
+
+void LibraryTocLine(ParseLine& p)
+{
+    p.keepStep1Undone = true;
+    if (p.article == nullptr) return;
+    const std::string code = p.ctx.forumCode;
+    Put(p.article->id, code);
+    Put(p.article->date, TodayZeroFilled());
+    Put(p.article->title, code + " ライブラリ目次");
+    SetForum(p, code, "ライブラリ目次", 0);
+}
+
+// Kind 24 — notice.
+
+void StartNotice(ParseLine& p)
+{
+    Article* a = p.article;
+    if (a == nullptr) return;
+    const Line l(p.text);
+    Put(a->number, Number9(l.Columns(2, 3)));
+    Put(a->date, l.Columns(7, 8));
+    a->time[0] = '\0';
+    Put(a->id, "NIFTY   ");
+    Put(a->title, CutAtCr(l.Columns(19, 60)));
+    SetForum(p, "NIFTY", "お知らせ", 0);
+}
+
+int NoticeTest1(ParseLine& p) { return IsNoticeLine(Line(p.text)) ? 0 : 1; }
+
+void NoticeHeaderEnd(ParseLine& p) { EndHeader(p.ctx); }
+
+const KindRules kRules[] = {
+    {kNiftyMail, StartMail, MailTest1, MailSubject, EndHeaderAnswer0, nullptr, nullptr, nullptr},
+    {kNiftyForumMessage, StartForumMessage, ForumMessageTest1, ForumMessageDateLine, nullptr, nullptr, nullptr, nullptr},
+    {kNiftyHpMessage, KeepHpStartLine, HpTest1, HpHeader, nullptr, nullptr, nullptr, nullptr},
+    {kNiftyWeeklyNotice, StartWeeklyNotice, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {kNiftyLibraryList, nullptr, LibraryListTest1, LibraryListHeading, EndHeaderAnswer1, nullptr, nullptr, nullptr},
+    {kNiftyBbsMessage, StartBbsMessage, BbsTest1, BbsForum, EndHeaderAnswer0, nullptr, nullptr, nullptr},
+    {kNiftyLibraryEntry, StartLibraryEntry, LibraryEntryTest1, LibraryEntryId, LibraryEntryTest2, LibraryEntryDate,
+     LibraryEntryTest3, LibraryEntryAttributes},
+    {kNiftyProfile, StartProfile, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {kNiftyForumEntry, nullptr, ForumEntryTest1, nullptr, ForumEntryTest2, ForumEntryTitle, nullptr, nullptr},
+    {kNiftyCornerNotices, nullptr, CornerNoticesTest1, CornerNoticesHeading, nullptr, nullptr, nullptr, nullptr},
+    {kNiftyConferenceToc, nullptr, ConferenceTocTest1, ConferenceTocLine, nullptr, nullptr, nullptr, nullptr},
+    {kNiftyLibraryToc, nullptr, LibraryTocTest1, LibraryTocLine, nullptr, nullptr, nullptr, nullptr},
+    {kNiftyNotice, StartNotice, NoticeTest1, NoticeHeaderEnd, nullptr, nullptr, nullptr, nullptr},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Start detectors
+
+int DetectNiftyNotice(ParseLine& p) { return IsNoticeLine(Line(p.text)) ? kNiftyNotice : 0; }
+
+int DetectNiftyForumEntry(ParseLine& p)
+{
+    std::string code;
+    if (!GoCommandCode(p.text, code)) return 0;
+    Remember(p.ctx, code);
+    return kNiftyForumEntry;
+}
+
+int DetectNiftyLibraryList(ParseLine& p) { return IsLibraryListLine(Line(p.text)) ? kNiftyLibraryList : 0; }
+
+int DetectNiftyForumMessage(ParseLine& p)
+{
+    const Line l(p.text);
+    if (!l.Digit(1)) return 0;
+    const char* blank = std::strchr(l.s + 1, ' ');
+    if (blank == nullptr || blank - l.s + 1 <= 7) return 0;
+    int i = 0;
+    while (IsDigitByte(static_cast<unsigned char>(l.s[i]))) ++i;
+    if (l.s[i] != '/') return 0;
+    const int second = ++i;
+    while (IsDigitByte(static_cast<unsigned char>(l.s[i]))) ++i;
+    if (i == second || l.s[i] != ' ') return 0;
+    while (l.s[i] == ' ') ++i;
+    const char* id = l.s + i;
+    if (!(*id == '*' || (*id >= 'A' && *id <= 'Z'))) return 0;
+    if (std::strlen(id) <= 25 || (id[25] != ' ' && id[26] != ' ')) return 0;
+    return kNiftyForumMessage;
+}
+
+int DetectNiftyLibraryEntry(ParseLine& p) { return IsLibraryEntryLine(Line(p.text)) ? kNiftyLibraryEntry : 0; }
+
+int DetectNiftyConferenceToc(ParseLine& p)
+{
+    if (!StartsWith(p.text, "番号　発言 (未読)")) return 0;
+    p.ctx.nifty.tocSeen = false;
+    return kNiftyConferenceToc;
+}
+
+int DetectNiftyLibraryToc(ParseLine& p) { return StartsWith(p.text, "番号　総数　登録済") ? kNiftyLibraryToc : 0; }
+
+int DetectNiftyProfile(ParseLine& p)
+{
+    return Line(p.text).StartsAtNoCase(3, "prof ") ? kNiftyProfile : 0;
+}
+
+int DetectNiftyCornerNotices(ParseLine& p)
+{
+    const Line l(p.text);
+    if (l.StartsAtNoCase(3, "mes\r") || l.StartsAtNoCase(3, "mes ")) {
+        p.ctx.niftyStep = kStepMes;
+        return kNiftyCornerNotices;
+    }
+    if (l.StartsAtNoCase(3, "lib\r") || l.StartsAtNoCase(3, "lib ")) {
+        p.ctx.niftyStep = kStepLib;
+        return kNiftyCornerNotices;
+    }
+    return 0;
+}
+
+int DetectNiftyNumberInput(ParseLine& p)
+{
+    const Line l(p.text);
+    if (l.Starts("＞") && l.Digit(3) && std::strchr(l.s, ',') == nullptr)
+        p.ctx.niftyNumber = static_cast<int32_t>(LeadingNumber(l.s + 2));
+    return 0;
+}
+
+int DetectNiftyMail(ParseLine& p)
+{
+    const Line l(p.text);
+    if (!l.Blank(3) || !(l.Blank(4) || l.Is(4, '#') || l.Is(4, 'F'))) return 0;
+    const bool shortForm = l.Is(35, '/') && l.Is(41, ':') && l.Digit(2) && l.Digit(34) && l.Digit(36) &&
+                           l.Digit(42) && l.Letter(23);
+    const bool longForm = l.Is(43, '/') && l.Is(52, ':') && l.Digit(2) &&
+                          (l.StartsAt(5, "不達：") || (l.Letter(23) && l.Digit(41) && l.Digit(42) && l.Digit(50)));
+    return (shortForm || longForm) ? kNiftyMail : 0;
+}
+
+int DetectNiftyHpMessage(ParseLine& p)
+{
+    if (!IsHpStartLine(Line(p.text))) return 0;
+    p.ctx.niftyStep = 0;
+    return kNiftyHpMessage;
+}
+
+int DetectNiftyWeeklyNotice(ParseLine& p)
+{
+    return StartsWith(p.text, "今週のお知らせ    NEW") ? kNiftyWeeklyNotice : 0;
+}
+
+int DetectNiftyBbsMessage(ParseLine& p) { return IsBbsStartLine(Line(p.text)) ? kNiftyBbsMessage : 0; }
+
+// ---------------------------------------------------------------------------------
+// Context detectors
+
+int RecordNiftyHpName(ParseLine& p)
+{
+    constexpr int kWaitColon = 130;
+    constexpr int kWaitName = 131;
+    const Line l(p.text);
+    int& step = p.ctx.niftyStep;
+    if (l.Starts("パスワード\r") || l.Starts("ID (") || l.Starts("ID  <") || l.StartsNoCase("HP>REA")) {
+        step = kWaitColon;
+    } else if (step == kWaitColon) {
+        if (l.Has("：")) step = kWaitName;
+    } else if (step == kWaitName && !l.StartsNoCase("HP>") && !l.Starts("：")) {
+        if (!l.Starts("番号　発言")) Put(p.ctx.hpName, Cut(CutAtCr(l.s), 50));
+        step = 0;
+    }
+    return 0;
+}
+
+int RecordNiftyConferenceNames(ParseLine& p)
+{
+    const Line l(p.text);
+    if (IsConferenceHeader(l)) {
+        // "- " [code "  "] "MES(" nn "):" name, blanks, "-" and the line end.
+        const std::string t = l.Columns(l.Starts("- ") ? 3 : 5, 80);
+        int number = 0;
+        std::string name;
+        if (StartsWith(t.c_str(), "MES")) {
+            Remember(p.ctx, kDefaultForumCode);
+            number = ConferenceNumber(t.size() > 4 ? t.substr(4, 2) : std::string());
+            name = t.size() > 8 ? t.substr(8) : std::string();
+        } else {
+            size_t after;
+            if (t[0] == ' ') {
+                Remember(p.ctx, kDefaultForumCode);
+                after = 1;
+            } else {
+                const size_t blank = t.find(' ');
+                if (blank == std::string::npos) return 0;
+                Remember(p.ctx, Cut(t.substr(0, blank), 8));
+                after = blank + 1;
+            }
+            const size_t paren = t.find('(', after);
+            if (paren == std::string::npos) return 0;
+            number = ConferenceNumber(t.substr(paren + 1, 2));
+            name = paren + 5 < t.size() ? t.substr(paren + 5) : std::string();
+        }
+        name = Trimmed(name.size() > 12 ? name.substr(0, name.size() - 12) : std::string());
+        SetConference(p, number, name, CodeForNifty(p.ctx, kDefaultForumCode));
+    } else if (IsConferenceListLine(l)) {
+        // "－会議室" nn " " … name [発言数 and three more fields].
+        std::string line = CutAtCr(l.s);
+        if (Contains(line.c_str(), "発言数")) {
+            for (int field = 0; field < 4; ++field) {
+                while (!line.empty() && line.back() == ' ') line.pop_back();
+                while (!line.empty() && line.back() != ' ') line.pop_back();
+            }
+        }
+        const Line cut(line.c_str());
+        const int number = ConferenceNumber(cut.Columns(9, 2));
+        SetConference(p, number, Trimmed(CutAtCr(cut.Columns(13, 41))), CodeForNifty(p.ctx, kDefaultForumCode));
+    }
+    return 0;
+}
+
+const KindRules* NiftyRulesFor(int32_t kind)
+{
+    for (const KindRules& r : kRules)
+        if (r.kind == kind) return &r;
+    return nullptr;
+}
 
 }  // namespace miruka
