@@ -1,5 +1,6 @@
 #pragma once
 // Cutting a log into articles.
+#include <cstdint>
 #include <string>
 
 #include "store/parse_line.h"
@@ -13,5 +14,19 @@ int DetectStart(ParseLine& p);
 
 // The rules of any kind, or null.
 const KindRules* RulesFor(int32_t kind);
+
+// What the reading loop asks about lines: which kind a line starts and the tests and
+// recognisers of each kind. LoadLog uses the services' rules (DetectStart, RulesFor);
+// the loop's own tests hand it small rule sets of their own.
+struct ParserRules {
+    int (*detectStart)(ParseLine&);
+    const KindRules* (*rulesFor)(int32_t kind);
+};
+
+const ParserRules& ServiceRules();
+
+// ArticleBase::LoadLog with the given rules.
+int LoadLogWithRules(ArticleBase& base, const std::string& fileName, int fileIndex, int startCount,
+                     const std::string& searchText, const ParserRules& rules);
 
 }  // namespace miruka

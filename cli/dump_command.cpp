@@ -1,0 +1,199 @@
+// miruka-cli dump: loads logs as the title window does and prints the store, one
+// tab-separated line per article in store order.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "store/article_base.h"
+#include "store/text_utils.h"
+
+namespace miruka::cli {
+
+namespace {
+
+struct DumpOptions {
+    std::vector<std::string> files;
+    bool search = false;
+    std::string searchText;   // cp932, as typed; the pattern is built from it
+};
+
+// One option of the dump command. `takesValue` options get the next argument.
+struct DumpOption {
+    const char* name;
+    bool takesValue;
+    std::function<void(DumpOptions&, const std::string&)> apply;
+};
+
+const std::vector<DumpOption>& DumpOptionTable()
+{
+    static const std::vector<DumpOption> table = {
+        {"--search", true, [](DumpOptions& o, const std::string& v) { o.search = true; o.searchText = v; }},
+    };
+    return table;
+}
+
+// Returns false with a message for an unknown option or a missing value.
+bool ParseDumpArgs(const std::vector<std::string>& args, DumpOptions& options, std::string& error)
+{
+    bool optionsEnd = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnd || a.size() < 2 || a.compare(0, 2, "--") != 0) {
+            options.files.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        const DumpOption* found = nullptr;
+        for (const DumpOption& o : DumpOptionTable())
+            if (a == o.name) found = &o;
+        if (found == nullptr) {
+            error = "miruka-cli dump: unknown option " + a + "\n";
+            return false;
+        }
+        std::string value;
+        if (found->takesValue) {
+            if (i + 1 >= args.size()) {
+                error = "miruka-cli dump: " + a + " needs a value\n";
+                return false;
+            }
+            value = args[++i];
+        }
+        found->apply(options, value);
+    }
+    if (options.files.empty()) {
+        error = "miruka-cli dump: no log file given\n";
+        return false;
+    }
+    return true;
+}
+
+// The search pattern of the load: empty for a plain load. False when a "[" class is
+// not closed.
+bool BuildPattern(const DumpOptions& options, std::string& pattern)
+{
+    pattern.clear();
+    if (!options.search) return true;
+    pattern = options.searchText;
+    return KanaPattern(pattern) != 0;
+}
+
+// Loads every file into the store as one load: the file index is the file's place on
+// the command line, and each file continues after the articles before it. Returns
+// the exit status: 1 when a file could not be read.
+int LoadFiles(ArticleBase& base, const DumpOptions& options, const std::string& pattern, const CliOptions& cli)
+{
+    int status = 0;
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        if (base.LoadLog(options.files[i], static_cast<int>(i), base.Count(), pattern) == 0) status = 1;
+    }
+    if (base.Overflow()) PrintError("ｱｰﾃｨｸﾙ数が上限を越えました!\n", cli);
+    return status;
+}
+
+// A stored text with the bytes that would break the line form escaped. A backslash
+// that is the second byte of a double-byte character is part of that character.
+void AppendField(std::string& out, const char* text)
+{
+    out.push_back('\t');
+    for (const char* s = text; *s != '\0'; ++s) {
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (IsLeadByte(c) && s[1] != '\0') {
+            out.push_back(*s);
+            out.push_back(*++s);
+            continue;
+        }
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default: out.push_back(*s); break;
+        }
+    }
+}
+
+void AppendNumber(std::string& out, long long value, bool leadingTab = true)
+{
+    if (leadingTab) out.push_back('\t');
+    out += std::to_string(value);
+}
+
+const char kDumpHeader[] =
+    "serial\tkind\tstate\treadFlag\toffset\tfirstLine\tlength\tlineCount\tfileIndex\tforumCode\tforumName\t"
+    "forumNumber\tnumber\tparentNumber\tid\thandle\tdate\ttime\ttitle\thitLine\thitColumn\thitLength\n";
+
+std::string ArticleLine(const ArticleBase& base, const Article& a)
+{
+    std::string line;
+    AppendNumber(line, a.serial, false);
+    AppendNumber(line, a.kind);
+    AppendNumber(line, a.state);
+    AppendNumber(line, a.readFlag);
+    AppendNumber(line, a.offset);
+    AppendNumber(line, a.firstLine);
+    AppendNumber(line, a.length);
+    AppendNumber(line, a.lineCount);
+    AppendNumber(line, a.fileIndex);
+    const ForumEntry* forum = base.Forum(a.forumIndex);
+    AppendField(line, forum != nullptr ? forum->code : "");
+    AppendField(line, forum != nullptr ? forum->name : "");
+    AppendNumber(line, forum != nullptr ? forum->number : 0);
+    AppendField(line, a.number);
+    AppendField(line, a.parentNumber);
+    AppendField(line, a.id);
+    AppendField(line, a.handle);
+    AppendField(line, a.date);
+    AppendField(line, a.time);
+    AppendField(line, a.title);
+    AppendNumber(line, a.hitLine);
+    AppendNumber(line, a.hitColumn);
+    AppendNumber(line, a.hitLength);
+    line.push_back('\n');
+    return line;
+}
+
+void PrintArticles(const ArticleBase& base, const CliOptions& cli)
+{
+    std::string out = kDumpHeader;
+    for (int i = 0; i < base.Count(); ++i) {
+        if (const Article* a = base.At(i)) out += ArticleLine(base, *a);
+        if (out.size() > (1u << 20)) {
+            Print(out, cli);
+            out.clear();
+        }
+    }
+    Print(out, cli);
+}
+
+int RunDump(const std::vector<std::string>& args, const CliOptions& cli)
+{
+    DumpOptions options;
+    std::string error;
+    if (!ParseDumpArgs(args, options, error)) {
+        PrintError(error, cli);
+        return 2;
+    }
+    std::string pattern;
+    if (!BuildPattern(options, pattern)) {
+        PrintError("[ ]が閉じていません！\n", cli);
+        return 1;
+    }
+    // The store is large (a fixed table of 20000 slots): keep it off the stack.
+    auto base = std::make_unique<ArticleBase>();
+    const int status = LoadFiles(*base, options, pattern, cli);
+    PrintArticles(*base, cli);
+    return status;
+}
+
+const CliCommand kDump{"dump", "dump [--search TEXT] FILE...   load the logs and print one line per article", RunDump};
+
+}  // namespace
+
+}  // namespace miruka::cli

@@ -1,0 +1,532 @@
+#include "store/log_loader.h"
+
+#include <cstring>
+#include <new>
+
+#include "store/article_base.h"
+#include "store/line_classifier.h"
+#include "store/mail_news_headers.h"
+#include "store/mfile.h"
+#include "store/nifty_headers.h"
+#include "store/pattern_matcher.h"
+#include "store/pcvan_headers.h"
+
+namespace miruka {
+
+namespace {
+
+using Detector = int (*)(ParseLine&);
+
+// Detector chains chosen by the first byte of a line; each ends with a null.
+const Detector kBlankFirst[] = {DetectPcvanBanner, DetectTdbHeadSecondForm, DetectNiftyNotice, nullptr};
+const Detector kHashFirst[] = {DetectPcvanMail, DetectPcvanSigMessage, DetectPcvanNotice, nullptr};
+const Detector kDashFirst[] = {DetectInetMailSeparator, nullptr};
+const Detector kEqualsFirst[] = {DetectPeopleMailList, DetectPeopleMessage, DetectPeopleNotice, nullptr};
+const Detector kAtFirst[] = {DetectSavedMail, DetectSavedMessage, nullptr};
+const Detector kNewsFirst[] = {DetectInetNews, nullptr};                                  // "A", "F"
+const Detector kForumEntryFirst[] = {DetectNiftyForumEntry, DetectNiftyLibraryList, nullptr};  // "C", "L"
+const Detector kReceivedFirst[] = {DetectInetMailReceived, nullptr};                      // "R"
+const Detector kOtherFirst[] = {
+    DetectNiftyForumMessage, DetectPcvanProfile,       DetectPcvanSigEntry,
+    DetectNiftyLibraryList,  DetectNiftyLibraryEntry,  DetectPcvanOslList,
+    DetectPcvanOslSearchList, DetectPcvanPreviousNotices, DetectNiftyConferenceToc,
+    DetectNiftyLibraryToc,   nullptr};
+const Detector kPromptFirst[] = {   // lines starting with the full-width "＞" of NIFTY-Serve
+    DetectNiftyProfile, DetectNiftyForumEntry, DetectNiftyCornerNotices, DetectNiftyLibraryList,
+    DetectNiftyNumberInput, nullptr};
+// Run on every line that the chain of its first byte left without a kind.
+const Detector kEveryLine[] = {
+    DetectNiftyMail,     DetectNiftyHpMessage,   DetectNiftyWeeklyNotice, DetectNiftyBbsMessage,
+    DetectNewsClip,      RecordNiftyHpName,      RecordNiftyConferenceNames, RecordNewsBanner,
+    DetectPcvanForumMenu, DetectPcvanConferenceMenu, DetectTdbHeads,     DetectTsrHeads,
+    DetectCompanyList,   nullptr};
+
+const Detector* ChainFor(const char* line)
+{
+    switch (line[0]) {
+    case ' ': return kBlankFirst;
+    case '#': return kHashFirst;
+    case '-': return kDashFirst;
+    case '=': return kEqualsFirst;
+    case '@': return kAtFirst;
+    case 'A': case 'F': return kNewsFirst;
+    case 'C': case 'L': return kForumEntryFirst;
+    case 'R': return kReceivedFirst;
+    default: break;
+    }
+    static const char kPrompt[] = "＞";
+    return std::strncmp(line, kPrompt, sizeof kPrompt - 1) == 0 ? kPromptFirst : kOtherFirst;
+}
+
+int RunChain(const Detector* chain, ParseLine& p)
+{
+    for (; *chain != nullptr; ++chain)
+        if (int k = (*chain)(p)) return k;
+    return 0;
+}
+
+bool StartsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Kinds whose start line is no article when header test 1 answers 0: the lines
+// continue the article before.
+bool ReopensOnNotThisKind(int32_t kind)
+{
+    switch (kind) {
+    case 1: case 2: case 11: case 12: case 17: case 21: case 22: case 23: case 32: return true;
+    default: return kind > 50;
+    }
+}
+
+// Inside a message of declared length these kinds start nothing.
+bool IsListOrMenuKind(int k)
+{
+    switch (k) {
+    case 5: case 7: case 8: case 15: case 18: case 19: case 20: case 42: case 43: return true;
+    default: return false;
+    }
+}
+
+bool IsMailHeaderField(const char* line)
+{
+    return StartsWith(line, "Date: ") || StartsWith(line, "From: ") || StartsWith(line, "Subject: ") ||
+           StartsWith(line, "In-Reply-To:") || StartsWith(line, "Message-Id:");
+}
+
+// The running state of one LoadLog call.
+class Loader {
+public:
+    Loader(ArticleBase& base, int fileIndex, int startCount, const std::string& searchText, const ParserRules& rules)
+        : base_(base), ctx_(base.Context()), rules_(rules), fileIndex_(fileIndex), startCount_(startCount),
+          n_(startCount), search_(searchText), noSearch_(searchText.empty())
+    {
+    }
+
+    int Run(const std::string& fileName);
+
+private:
+    enum class Flow { kNextLine, kSearch, kStop };
+
+    Article* Record() const { return base_.At(n_); }
+    void SetN(int n)
+    {
+        n_ = n;
+        base_.SetCount(n);
+    }
+    void Call(void (*fn)(ParseLine&), ParseLine& p);
+    int Call(int (*fn)(ParseLine&), ParseLine& p);
+    // Honours what a recogniser asked of the loop.
+    void HonourRequests(ParseLine& p);
+
+    bool ReadLine(ParseLine& p);
+    Flow NoHeaderOpen(ParseLine& p, int& lineClass);
+    Flow HeaderOpen(ParseLine& p);
+    bool StartArticle(int32_t kind, ParseLine& p);
+    bool CloseArticle(int64_t end, int counted, bool checkDropFirst);
+    void ReopenPrevious();
+    void RestartHere(const ParseLine& p);
+    void SearchLine(const ParseLine& p, int lineClass);
+    int FirstOfThisLine() const { return joined_ ? lineNo_ - 1 : lineNo_; }
+
+    const KindRules* RulesOf(int32_t kind) const { return rules_.rulesFor(kind); }
+    int Detect(ParseLine& p) const { return rules_.detectStart(p); }
+
+    ArticleBase& base_;
+    ParserContext& ctx_;
+    const ParserRules& rules_;
+    const int fileIndex_;
+    const int startCount_;
+    int n_;
+    const std::string& search_;
+    const bool noSearch_;
+
+    MFile* file_ = nullptr;
+    char line_[kJoinedLineBytes + 2] = {};
+    int lineNo_ = 0;
+    int first_ = 0;
+    bool matched_ = false;
+    bool dropFirst_ = false;
+    bool joined_ = false;
+    bool notSearched_ = false;   // a recogniser asked that this line is not searched
+    bool reopenedThisLine_ = false;
+    bool outOfMemory_ = false;
+};
+
+void Loader::Call(void (*fn)(ParseLine&), ParseLine& p)
+{
+    if (fn == nullptr) return;
+    p.article = Record();
+    p.keepStep1Undone = p.notSearched = p.restartHere = p.reopenPrevious = false;
+    fn(p);
+    HonourRequests(p);
+}
+
+int Loader::Call(int (*fn)(ParseLine&), ParseLine& p)
+{
+    if (fn == nullptr) return 0;
+    p.article = Record();
+    p.keepStep1Undone = p.notSearched = p.restartHere = p.reopenPrevious = false;
+    const int answer = fn(p);
+    HonourRequests(p);
+    return answer;
+}
+
+void Loader::HonourRequests(ParseLine& p)
+{
+    if (p.notSearched) notSearched_ = true;
+    if (p.restartHere) RestartHere(p);
+    if (p.reopenPrevious && !reopenedThisLine_) ReopenPrevious();
+}
+
+void Loader::RestartHere(const ParseLine& p)
+{
+    first_ = FirstOfThisLine();
+    if (Article* a = Record()) {
+        a->offset = static_cast<int32_t>(p.offset);
+        a->firstLine = first_;
+    }
+}
+
+// Reads the next line into line_, applies the first-byte and joined-line rules.
+bool Loader::ReadLine(ParseLine& p)
+{
+    const char* bytes = nullptr;
+    int len = file_->NextLine(bytes);
+    if (len == 0) return false;
+    std::memcpy(line_, bytes, static_cast<size_t>(len));
+    line_[len] = '\0';
+    ++lineNo_;
+    joined_ = false;
+
+    // A lone control or high byte before the line end reads as a blank.
+    const unsigned char c0 = static_cast<unsigned char>(line_[0]);
+    if ((c0 < 0x1F || c0 >= 0x80) && line_[1] == '\r') line_[0] = ' ';
+
+    // "=== " and "@@@" header lines cut by the 82-byte limit are joined with their next
+    // piece once.
+    if ((StartsWith(line_, "=== ") || StartsWith(line_, "@@@")) && std::memchr(line_, '\n', len) == nullptr) {
+        const char* more = nullptr;
+        if (int extra = file_->NextLine(more)) {
+            std::memcpy(line_ + len, more, static_cast<size_t>(extra));
+            len += extra;
+            line_[len] = '\0';
+            ++lineNo_;
+            joined_ = true;
+        }
+    }
+    p.text = line_;
+    p.length = len;
+    p.offset = file_->Position() - len;
+    p.lineNo = lineNo_;
+    return true;
+}
+
+bool Loader::StartArticle(int32_t kind, ParseLine& p)
+{
+    Article*& slot = base_.Slot(n_);
+    if (slot == nullptr) {
+        slot = new (std::nothrow) Article{};
+        if (slot == nullptr) {
+            outOfMemory_ = true;
+            return false;
+        }
+        if (n_ + 1 <= kMaxArticles && base_.At(n_ + 1) != nullptr) base_.FreeSlot(n_ + 1);
+    }
+    ctx_.declaredLines = 0;
+    ctx_.headerLines = 0;
+    ctx_.currentKind = kind;
+    // A new header begins with its first test, whatever an unfinished header before
+    // it left behind.
+    ctx_.headerStep1Done = false;
+    ctx_.headerStep2Done = false;
+    ctx_.headerDoneEarly = false;
+    InitArticle(*slot, kind, static_cast<uint32_t>(n_), static_cast<int32_t>(p.offset), fileIndex_);
+    first_ = FirstOfThisLine();
+    slot->firstLine = first_;
+    matched_ = false;
+    ctx_.headerOpen = true;
+    return true;
+}
+
+// Ends the article being built just before `end`. Returns false when the article
+// limit was reached.
+bool Loader::CloseArticle(int64_t end, int counted, bool checkDropFirst)
+{
+    Article* a = Record();
+    if (a != nullptr) {
+        a->length = static_cast<int32_t>(end - 1 - a->offset);
+        const int declared = ctx_.declaredLines;
+        if ((a->kind == 32 || a->kind == 42 || a->kind == 43) && declared > 0)
+            a->lineCount = declared + ctx_.headerLines;
+        else if (a->kind != 2 && declared >= 1)
+            a->lineCount = declared;
+        else if (a->kind == 2 && declared > 0 && declared < counted)
+            a->lineCount = declared + 4;
+        else
+            a->lineCount = counted;
+        if ((matched_ || noSearch_) && !(checkDropFirst && dropFirst_)) {
+            a->state = kStateShown;
+            SetN(n_ + 1);
+            if (n_ > kMaxArticles) {
+                base_.SetOverflow(true);
+                SetN(n_ - 1);
+                return false;
+            }
+        }
+    }
+    ctx_.bodyOpen = false;
+    ctx_.headerStep1Done = false;
+    ctx_.headerStep2Done = false;
+    dropFirst_ = false;
+    return true;
+}
+
+// The line continues the article before: that article is built again. An article of
+// an earlier file is never re-opened, since its text lies in another file.
+void Loader::ReopenPrevious()
+{
+    reopenedThisLine_ = true;
+    ctx_.bodyOpen = true;
+    ctx_.headerOpen = false;
+    if (matched_ || noSearch_) SetN(n_ - 1);
+    if (n_ < startCount_) {
+        SetN(startCount_);
+        dropFirst_ = true;
+    }
+    Article* a = Record();
+    if (a == nullptr) {   // nothing was ever started: the line belongs to no article
+        ctx_.bodyOpen = false;
+        return;
+    }
+    a->state = kStateBuilding;
+    first_ = lineNo_ - 1 - a->lineCount;
+}
+
+Loader::Flow Loader::NoHeaderOpen(ParseLine& p, int& lineClass)
+{
+    if (ctx_.senderPending && StartsWith(line_, "From:")) {
+        ReadSenderLine(p);
+        ctx_.senderPending = false;
+    }
+    int k = Detect(p);
+    const int32_t kind = ctx_.currentKind;
+    lineClass = 0;
+    if (k == 0 && ctx_.bodyOpen && (!noSearch_ || kind == 2)) lineClass = ClassifyLine(line_, kind, 1);
+
+    const int counted = lineNo_ - 1 - first_;
+    if ((kind == 2 || kind == 42 || kind == 43) && ctx_.declaredLines != 0 &&
+        counted < ctx_.declaredLines + ctx_.headerLines && IsListOrMenuKind(k))
+        k = 0;
+
+    if (k <= 0 && lineClass != 2) return Flow::kSearch;
+
+    if (ctx_.bodyOpen && !CloseArticle(p.offset, counted, true)) return Flow::kStop;
+    if (lineClass == 2) {   // a prompt of the service belongs to no article
+        ctx_.headerOpen = false;
+        return Flow::kNextLine;
+    }
+
+    const KindRules* rules = RulesOf(k);
+    if ((k == 61 || k == 62) && StartsWith(line_, "- ") && std::strchr(line_, '(') != nullptr &&
+        std::strstr(line_, "):") != nullptr) {
+        // A conference header line: it records the conference and starts nothing.
+        reopenedThisLine_ = true;   // the loop re-opens; a request from the recogniser is the same one
+        if (rules != nullptr) Call(rules->start, p);
+        reopenedThisLine_ = false;
+        ReopenPrevious();
+        return Flow::kSearch;
+    }
+
+    if (!StartArticle(k, p)) return Flow::kStop;
+    if (rules != nullptr) Call(rules->start, p);
+    if (k == 40 || k == 41) return Flow::kNextLine;
+    if (k == 103) ctx_.headerStep1Done = true;
+    return Flow::kSearch;
+}
+
+Loader::Flow Loader::HeaderOpen(ParseLine& p)
+{
+    const KindRules* rules = RulesOf(ctx_.currentKind);
+    if (ctx_.headerStep1Done) {
+        if (!ctx_.headerStep2Done) {
+            if (rules != nullptr && Call(rules->headerTest2, p) != 0) {
+                Call(rules->step2, p);
+                ctx_.headerStep2Done = true;
+                if (ctx_.currentKind == 4) notSearched_ = true;
+            }
+        } else if (!ctx_.bodyOpen) {
+            if (ctx_.currentKind == 41 && !IsMailHeaderField(line_)) notSearched_ = true;
+            if (rules != nullptr && Call(rules->headerTest3, p) != 0) {
+                Call(rules->step3, p);
+                if (ctx_.headerDoneEarly) {
+                    ctx_.headerDoneEarly = false;
+                } else {
+                    ctx_.bodyOpen = true;
+                    ctx_.headerOpen = false;
+                }
+            }
+        }
+        return Flow::kSearch;
+    }
+
+    const int answer = rules != nullptr ? Call(rules->headerTest1, p) : 0;
+    switch (answer) {
+    case kHeaderLine: {
+        if (StartsWith(line_, "ファイル名：")) {
+            ctx_.currentKind = 4;
+            rules = RulesOf(4);
+        }
+        const int32_t kind = ctx_.currentKind;
+        bool keepUndone = false;
+        if (rules != nullptr && rules->step1 != nullptr) {
+            Call(rules->step1, p);
+            keepUndone = p.keepStep1Undone;
+        }
+        if (!(keepUndone || kind == 22 || kind == 23 || kind == 61 || kind == 62)) ctx_.headerStep1Done = true;
+        return Flow::kSearch;
+    }
+    case kStartsAnother: {
+        const int k = Detect(p);
+        if (k == 0) {
+            ctx_.headerOpen = false;
+            return Flow::kNextLine;
+        }
+        if (!StartArticle(k, p)) return Flow::kStop;
+        if (k == 17) {
+            if (const KindRules* r17 = RulesOf(17)) Call(r17->start, p);
+        }
+        ctx_.headerOpen = true;
+        return Flow::kSearch;
+    }
+    case kStartsHere:
+        ctx_.headerStep1Done = false;
+        ctx_.headerOpen = true;
+        RestartHere(p);
+        return Flow::kSearch;
+    case kDrop:
+        ctx_.bodyOpen = false;
+        ctx_.headerOpen = false;
+        return Flow::kNextLine;
+    case kContinuation:
+        if (!reopenedThisLine_) ReopenPrevious();
+        return Flow::kNextLine;
+    case kBody:
+        ctx_.bodyOpen = true;
+        ctx_.headerOpen = false;
+        return Flow::kNextLine;
+    case kNotThisKind:
+    default:
+        if (ReopensOnNotThisKind(ctx_.currentKind) && !reopenedThisLine_) ReopenPrevious();
+        return Flow::kNextLine;
+    }
+}
+
+void Loader::SearchLine(const ParseLine& p, int lineClass)
+{
+    if (noSearch_ || matched_ || lineClass != 0 || notSearched_) return;
+    const int32_t kind = ctx_.currentKind;
+    if (ctx_.headerOpen && kind == 5) return;
+    if (!ctx_.headerOpen && kind == 20) return;
+    if (ctx_.headerOpen && !ctx_.headerStep1Done && (kind == 3 || kind == 7)) return;
+    Article* a = Record();
+    if (a == nullptr) return;
+    MatchResult m;
+    if (MatchPattern(p.text, search_.c_str(), &m) == 0) return;
+    a->hitLine = lineNo_ - first_;
+    a->hitColumn = m.byteColumn;
+    a->hitLength = m.byteLength;
+    matched_ = true;
+}
+
+int Loader::Run(const std::string& fileName)
+{
+    MFile file(fileName, 0, 0);
+    if (!file.IsValid()) return 0;
+    file_ = &file;
+
+    ParseLine p{base_, ctx_, line_, 0, 0, 0, nullptr};
+    bool stopped = false;
+    while (!stopped && ReadLine(p)) {
+        notSearched_ = false;
+        reopenedThisLine_ = false;
+
+        // Blank lines belong to no article, except where a kind reads them.
+        if (line_[0] == '\r') {
+            const int32_t kind = ctx_.currentKind;
+            const bool kept = kind == 13 || kind == 41 || kind == 42 || (kind == 5 && !ctx_.blankSeen) ||
+                              (kind == 2 && ctx_.headerStep1Done && !ctx_.bodyOpen);
+            if (!kept) continue;
+        }
+
+        int lineClass = 0;
+        const Flow flow = ctx_.headerOpen ? HeaderOpen(p) : NoHeaderOpen(p, lineClass);
+        if (flow == Flow::kStop) {
+            stopped = true;
+        } else if (flow == Flow::kSearch) {
+            SearchLine(p, lineClass);
+        }
+    }
+    if (outOfMemory_) return 0;
+
+    if (!stopped && ctx_.bodyOpen) {
+        Article* a = Record();
+        if (a != nullptr && a->state == kStateBuilding) CloseArticle(file.Position(), lineNo_ - first_, false);
+    }
+    if (base_.At(n_) != nullptr) base_.FreeSlot(n_);
+    base_.SetCount(n_);
+    return 1;
+}
+
+}  // namespace
+
+int DetectStart(ParseLine& p)
+{
+    if (int k = RunChain(ChainFor(p.text), p)) return k;
+    return RunChain(kEveryLine, p);
+}
+
+const KindRules* RulesFor(int32_t kind)
+{
+    if (const KindRules* r = PcvanRulesFor(kind)) return r;
+    if (const KindRules* r = NiftyRulesFor(kind)) return r;
+    return MailNewsRulesFor(kind);
+}
+
+const ParserRules& ServiceRules()
+{
+    static const ParserRules rules{DetectStart, RulesFor};
+    return rules;
+}
+
+int ArticleBase::LoadLog(const std::string& fileName, int fileIndex, int startCount, const std::string& searchText)
+{
+    return LoadLogWithRules(*this, fileName, fileIndex, startCount, searchText, ServiceRules());
+}
+
+int LoadLogWithRules(ArticleBase& base, const std::string& fileName, int fileIndex, int startCount,
+                     const std::string& searchText, const ParserRules& rules)
+{
+    ParserContext& ctx = base.Context();
+    ctx.currentKind = 0;
+    ctx.headerOpen = false;
+    ctx.headerStep1Done = false;
+    ctx.headerStep2Done = false;
+    ctx.bodyOpen = false;
+    ctx.headerDoneEarly = false;
+    ctx.senderPending = false;
+    ctx.x400Receipt = false;
+    ctx.blankSeen = false;
+    ctx.niftyStep = 0;
+    ctx.hpName[0] = '\0';
+
+    // A start beyond the table would write past its end.
+    if (startCount < 0) startCount = 0;
+    if (startCount > kMaxArticles) startCount = kMaxArticles;
+    base.SetCount(startCount);
+    Loader loader(base, fileIndex, startCount, searchText, rules);
+    return loader.Run(fileName);
+}
+
+}  // namespace miruka
