@@ -60,6 +60,8 @@ public:
     void BuildCommentTree(int count);
     void HideNotices(int count, bool show);
     void SelectById(int count, bool on, const char* id);
+    // `count` cut to the article table: never beyond 20000 or the first empty slot.
+    int SortableCount(int count) const;
 
     // Rewriting, searching and resuming (store_operations.cpp, resume_file.cpp).
     int MarkDuplicates(int order, int count);
