@@ -49,11 +49,11 @@ std::string UpToBlank(const char* text, size_t size)
 
 }  // namespace
 
-void ApplyHandleTable(ArticleBase& store, int total, const std::vector<HandleEntry>& handles)
+void ApplyHandleTable(ArticleBase& store, int total, const std::vector<HandleName>& handles)
 {
     std::vector<std::string> keys;
     keys.reserve(handles.size());
-    for (const HandleEntry& h : handles) keys.push_back(UpToBlank(h.id.c_str(), h.id.size()));
+    for (const HandleName& h : handles) keys.push_back(UpToBlank(h.id.c_str(), h.id.size()));
 
     for (int i = 0; i < total && i < kMaxArticles; ++i) {
         Article* a = store.At(i);

@@ -28,7 +28,7 @@ int ResortKeeping(ArticleBase& store, int order, int total, int position, bool& 
 // up to the first missing article, whose article is shown (state below 6).
 std::vector<int> ShownIndexes(const ArticleBase& store, int total);
 
-struct HandleEntry {
+struct HandleName {
     std::string id;        // at most 8 bytes
     std::string handle;    // at most 16 bytes
     int32_t color = kDefaultColor;
@@ -37,6 +37,6 @@ struct HandleEntry {
 // The handle table's names and colours on the first `total` articles. IDs are compared
 // up to their first blank, ignoring ASCII case. An article without an entry gets the
 // default colour (kDefaultColor, drawn in TitleColor).
-void ApplyHandleTable(ArticleBase& store, int total, const std::vector<HandleEntry>& handles);
+void ApplyHandleTable(ArticleBase& store, int total, const std::vector<HandleName>& handles);
 
 }  // namespace miruka
