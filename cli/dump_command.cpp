@@ -1,6 +1,7 @@
 // miruka-cli dump: loads logs as the title window does and prints the store, one
 // tab-separated line per article in store order.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ struct DumpOptions {
     std::vector<std::string> files;
     bool search = false;
     std::string searchText;   // cp932, as typed; the pattern is built from it
+    std::string today;        // YYYY-MM-DD that the recognisers take as today; empty: the clock
 };
 
 // One option of the dump command. `takesValue` options get the next argument.
@@ -32,6 +34,7 @@ const std::vector<DumpOption>& DumpOptionTable()
 {
     static const std::vector<DumpOption> table = {
         {"--search", true, [](DumpOptions& o, const std::string& v) { o.search = true; o.searchText = v; }},
+        {"--today", true, [](DumpOptions& o, const std::string& v) { o.today = v; }},
     };
     return table;
 }
@@ -66,6 +69,19 @@ bool ParseDumpArgs(const std::vector<std::string>& args, DumpOptions& options, s
             value = args[++i];
         }
         found->apply(options, value);
+    }
+    if (options.today.empty()) {
+        if (const char* env = std::getenv("MIRUKA_TODAY")) options.today = env;
+    }
+    if (!options.today.empty()) {
+        int y = 0, m = 0, d = 0;
+        char end = '\0';
+        if (std::sscanf(options.today.c_str(), "%d-%d-%d%c", &y, &m, &d, &end) != 3 || y < 1900 || m < 1 || m > 12 ||
+            d < 1 || d > 31) {
+            error = "miruka-cli dump: today must be YYYY-MM-DD: " + options.today + "\n";
+            return false;
+        }
+        SetFixedToday(y, m, d);
     }
     if (options.files.empty()) {
         error = "miruka-cli dump: no log file given\n";
@@ -192,7 +208,8 @@ int RunDump(const std::vector<std::string>& args, const CliOptions& cli)
     return status;
 }
 
-const CliCommand kDump{"dump", "dump [--search TEXT] FILE...   load the logs and print one line per article", RunDump};
+const CliCommand kDump{"dump", "dump [--search TEXT] [--today YYYY-MM-DD] FILE...   load the logs and print one line per "
+                       "article (MIRUKA_TODAY=YYYY-MM-DD also fixes today)", RunDump};
 
 }  // namespace
 

@@ -2,13 +2,14 @@
 // of `miruka-cli dump` must equal the .dump file byte for byte. An optional
 // <name>.args holds extra arguments of the dump command, one per line (UTF-8), put
 // before the file; an optional <name>.stderr is compared with what the run wrote to
-// stderr.
+// stderr. Every run takes 1997-05-10 as today (MIRUKA_TODAY).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,9 @@
 
 namespace miruka::testing {
 namespace {
+
+// The day that the recognisers take as today in every fixture run.
+constexpr char kFixtureToday[] = "1997-05-10";
 
 struct RunResult {
     std::string out;
@@ -48,6 +52,7 @@ RunResult RunCli(const std::vector<std::string>& args)
         dup2(out[1], 1);
         const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
         if (err >= 0) dup2(err, 2);
+        setenv("MIRUKA_TODAY", kFixtureToday, 1);
         close(out[0]);
         close(out[1]);
         std::vector<char*> argv;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -640,6 +641,32 @@ TEST(LoadLog, HostileFilesLoadWithoutHarm)
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace miruka
+
+namespace miruka {
+namespace {
+
+// The same limit with the services' own recognisers: PC-VAN mail.
+TEST(LoadLogServices, TwentyThousandAndOnePcvanMailsKeepTwentyThousand)
+{
+    std::string log;
+    char start[64];
+    for (int i = 0; i <= kMaxArticles; ++i) {
+        std::snprintf(start, sizeof start, "#M%07d         97/05/03    12:34\r\n", i);
+        log += start;
+        log += "発信者：ABC12345  Taro\r\n受信者：XYZ98765\r\n文書名：subject\r\nbody\r\n";
+    }
+    const std::string path = WriteTempFile("limit-pcvan.log", log);
+    auto base = std::make_unique<ArticleBase>();
+    ASSERT_EQ(base->LoadLog(path, 0, 0, ""), 1);
+    EXPECT_EQ(base->Count(), kMaxArticles);
+    EXPECT_TRUE(base->Overflow());
+    EXPECT_EQ(base->At(kMaxArticles - 1)->kind, 1);
+    EXPECT_STREQ(base->At(kMaxArticles - 1)->number, " M0019999");
+    EXPECT_EQ(base->At(kMaxArticles), nullptr);
 }
 
 }  // namespace
