@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/dump_extras.h"
 #include "store/article_base.h"
 #include "store/text_utils.h"
 
@@ -21,6 +22,8 @@ struct DumpOptions {
     bool search = false;
     std::string searchText;   // cp932, as typed; the pattern is built from it
     std::string today;        // YYYY-MM-DD that the recognisers take as today; empty: the clock
+    StoreDumpOptions store;   // orders, filters, tree, duplicates, narrowing, echo
+    bool badOrder = false;
 };
 
 // One option of the dump command. `takesValue` options get the next argument.
@@ -35,6 +38,13 @@ const std::vector<DumpOption>& DumpOptionTable()
     static const std::vector<DumpOption> table = {
         {"--search", true, [](DumpOptions& o, const std::string& v) { o.search = true; o.searchText = v; }},
         {"--today", true, [](DumpOptions& o, const std::string& v) { o.today = v; }},
+        {"--order", true, [](DumpOptions& o, const std::string& v) { o.badOrder |= !ParseOrder(v, o.store.order); }},
+        {"--tree", false, [](DumpOptions& o, const std::string&) { o.store.tree = true; }},
+        {"--hide-notices", false, [](DumpOptions& o, const std::string&) { o.store.hideNotices = true; }},
+        {"--select-id", true, [](DumpOptions& o, const std::string& v) { o.store.selectId = true; o.store.id = v; }},
+        {"--dedupe", false, [](DumpOptions& o, const std::string&) { o.store.dedupe = true; }},
+        {"--narrow", true, [](DumpOptions& o, const std::string& v) { o.store.narrow.push_back(v); }},
+        {"--echo", false, [](DumpOptions& o, const std::string&) { o.store.echo = true; }},
     };
     return table;
 }
@@ -82,6 +92,10 @@ bool ParseDumpArgs(const std::vector<std::string>& args, DumpOptions& options, s
             return false;
         }
         SetFixedToday(y, m, d);
+    }
+    if (options.badOrder) {
+        error = "miruka-cli dump: --order takes 0-7, 9 or 10\n";
+        return false;
     }
     if (options.files.empty()) {
         error = "miruka-cli dump: no log file given\n";
@@ -175,11 +189,15 @@ std::string ArticleLine(const ArticleBase& base, const Article& a)
     return line;
 }
 
-void PrintArticles(const ArticleBase& base, const CliOptions& cli)
+void PrintArticles(ArticleBase& base, const StoreDumpOptions& store, const CliOptions& cli)
 {
     std::string out = kDumpHeader;
+    out.insert(out.size() - 1, ExtraColumnsHeader(store));
     for (int i = 0; i < base.Count(); ++i) {
-        if (const Article* a = base.At(i)) out += ArticleLine(base, *a);
+        if (const Article* a = base.At(i)) {
+            out += ArticleLine(base, *a);
+            out.insert(out.size() - 1, ExtraColumns(base, i, store));
+        }
         if (out.size() > (1u << 20)) {
             Print(out, cli);
             out.clear();
@@ -204,13 +222,22 @@ int RunDump(const std::vector<std::string>& args, const CliOptions& cli)
     // The store is large (a fixed table of 20000 slots): keep it off the stack.
     auto base = std::make_unique<ArticleBase>();
     const int status = LoadFiles(*base, options, pattern, cli);
-    PrintArticles(*base, cli);
+    if (!ApplyStoreOptions(*base, options.store, options.files, options.search, error)) {
+        PrintError(error, cli);
+        return 2;
+    }
+    PrintArticles(*base, options.store, cli);
     return status;
 }
 
 const CliCommand kDump{"dump", "dump [--search TEXT] [--today YYYY-MM-DD] FILE...   load the logs and print one line per "
-                       "article (MIRUKA_TODAY=YYYY-MM-DD also fixes today)", RunDump};
+                       "article (MIRUKA_TODAY=YYYY-MM-DD also fixes today); then [--dedupe] [--narrow TEXT]... "
+                       "[--hide-notices] [--select-id ID] [--tree] [--order 0-7|9|10] [--echo]", RunDump};
 
 }  // namespace
+
+std::string DumpHeaderLine() { return kDumpHeader; }
+std::string DumpArticleLine(const ArticleBase& base, const Article& a) { return ArticleLine(base, a); }
+void AppendDumpField(std::string& out, const char* text) { AppendField(out, text); }
 
 }  // namespace miruka::cli

@@ -5,6 +5,8 @@
 
 #include "store/display_orders.h"
 #include "store/section_kind.h"
+#include "store/store_messages.h"
+#include "tests/store/fixture_log.h"
 #include "tests/store/hand_store.h"
 
 namespace miruka {
@@ -317,6 +319,85 @@ TEST(CommandEcho, PositionsOutsideTheTableGiveNothing)
     EXPECT_EQ(base.CommandEcho(19, -1), "");
     base.At(0)->forumIndex = 999;   // a damaged index reads the first entry
     EXPECT_EQ(base.CommandEcho(19, 0), "\r\n＞GO MAIL\r\n");
+}
+
+// --- narrowing search ----------------------------------------------------------------
+
+// A log of two articles: the first from byte 0, the second after it.
+struct NarrowLog {
+    std::string path;
+    int firstLength = 0;
+    NarrowLog()
+    {
+        const std::string first =
+            "#0001/001 SIG message apple\r\n"
+            "body line one\r\n"
+            "second line with pear in it\r\n"
+            "*** DELETED ***\r\n"
+            "after the prompt: plum\r\n";
+        const std::string second = "#0002/001 next article with cherry\r\n";
+        firstLength = static_cast<int>(first.size());
+        path = testing::WriteTempFile("narrow.log", first + second);
+    }
+};
+
+TEST(NarrowBySearch, HitsBeforeAPromptLineAndOnlyInTheArticlesText)
+{
+    struct Case { const char* name; const char* pattern; uint8_t state; int line, column, length; };
+    const Case cases[] = {
+        {"first line is line 0", "apple", kStateShown, 0, 22, 5},
+        {"a later line", "pear", kStateShown, 2, 17, 4},
+        {"first hit wins", "line", kStateShown, 1, 5, 4},
+        {"after a class-2 line: not seen", "plum", kStateFiltered, 7, 8, 9},
+        {"the next article is not searched", "cherry", kStateFiltered, 7, 8, 9},
+        {"nowhere", "banana", kStateFiltered, 7, 8, 9},
+    };
+    NarrowLog log;
+    for (const Case& c : cases) {
+        ArticleBase base;
+        Article& a = AddArticle(base, 2);
+        a.offset = 0;
+        a.length = log.firstLength - 1;
+        a.hitLine = 7;
+        a.hitColumn = 8;
+        a.hitLength = 9;
+        base.NarrowBySearch(0, c.pattern, log.path);
+        EXPECT_EQ(a.state, c.state) << c.name;
+        EXPECT_EQ(a.hitLine, c.line) << c.name;
+        EXPECT_EQ(a.hitColumn, c.column) << c.name;
+        EXPECT_EQ(a.hitLength, c.length) << c.name;
+        EXPECT_EQ(a.prevHitLine, 7) << c.name;
+        EXPECT_EQ(a.prevHitColumn, 8) << c.name;
+        EXPECT_EQ(a.prevHitLength, 9) << c.name;
+    }
+}
+
+TEST(NarrowBySearch, TheSecondArticleOfTheFile)
+{
+    NarrowLog log;
+    ArticleBase base;
+    Article& a = AddArticle(base, 2);
+    a.offset = log.firstLength;
+    a.length = 36 - 1;
+    a.state = kStateFiltered;
+    base.NarrowBySearch(0, "cherry", log.path);
+    EXPECT_EQ(a.state, kStateShown);
+    EXPECT_EQ(a.hitLine, 0);
+    EXPECT_EQ(a.hitColumn, 28);
+}
+
+TEST(NarrowBySearch, AnUnreadableLogFiltersTheArticleOut)
+{
+    std::vector<std::string> shown;
+    SetMessageSink([&shown](const std::string& text, const std::string&) { shown.push_back(text); });
+    ArticleBase base;
+    Article& a = AddArticle(base, 2);
+    a.length = 10;
+    base.NarrowBySearch(0, "x", "/no/such/log.txt");
+    SetMessageSink(nullptr);
+    EXPECT_EQ(a.state, kStateFiltered);
+    EXPECT_EQ(shown.size(), 1u) << "the reader's message";
+    base.NarrowBySearch(5, "x", "/no/such/log.txt");   // no article there: nothing happens
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// The narrowing search: does one article's text hold the pattern?
+#include <string>
+
+#include "store/article_base.h"
+#include "store/line_classifier.h"
+#include "store/mfile.h"
+#include "store/pattern_matcher.h"
+
+namespace miruka {
+
+void ArticleBase::NarrowBySearch(int position, const char* pattern, const std::string& fileName)
+{
+    if (position < 0 || position >= kMaxArticles || At(position) == nullptr) return;
+    Article& a = *At(position);
+    MatchLineCounter() = 0;
+    a.prevHitLine = a.hitLine;
+    a.prevHitColumn = a.hitColumn;
+    a.prevHitLength = a.hitLength;
+
+    bool found = false;
+    MFile reader(fileName, a.offset, a.length);
+    if (reader.IsValid() && a.length >= 0) {
+        char line[kMaxLineBytes + 1];
+        while (reader.GetLine(line) > 0) {
+            if (ClassifyLine(line, a.kind, 0) == 2) break;   // a prompt of the service ends the text
+            MatchResult match;
+            if (MatchPattern(line, pattern, &match)) {
+                a.hitLine = MatchLineCounter();
+                a.hitColumn = match.byteColumn;
+                a.hitLength = match.byteLength;
+                found = true;
+                break;
+            }
+            ++MatchLineCounter();
+        }
+    }
+    a.state = found ? kStateShown : kStateFiltered;
+}
+
+}  // namespace miruka
