@@ -120,9 +120,12 @@ void PutTitle(Article& a, const string& subject, const string& name)
     Put(a.title, t, 60);
 }
 
-void SetForum(ParseLine& p, const char* code, const string& name, int32_t number)
+// The forum table keeps 15 bytes of a code and 51 of a name; they are cut here so
+// that no half character is stored.
+void SetForum(ParseLine& p, const string& code, const string& name, int32_t number)
 {
-    if (p.article != nullptr) p.article->forumIndex = p.base.RegisterForum(code, name.c_str(), number);
+    if (p.article == nullptr) return;
+    p.article->forumIndex = p.base.RegisterForum(Cut(code, 15).c_str(), Cut(name, 51).c_str(), number);
 }
 
 string TodayZeroFilled()
@@ -263,7 +266,7 @@ void StartPeopleMessage(ParseLine& p)
         }
         number = NumberAt(lt + 1);
     }
-    SetForum(p, code.c_str(), name, number);
+    SetForum(p, code, name, number);
 }
 
 int PeopleAuthorHeader(ParseLine& p)
@@ -723,7 +726,7 @@ void StartSaved(ParseLine& p)
 {
     // code, conference number, forum name, ID, handle, date, time
     const std::vector<string> f = SavedFields(p.text, 6);
-    SetForum(p, f[0].c_str(), f[2], NumberAt(f[1].c_str()));
+    SetForum(p, f[0], f[2], NumberAt(f[1].c_str()));
     Article* a = p.article;
     if (a == nullptr) return;
     string id = f[3];
