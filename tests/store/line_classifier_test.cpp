@@ -186,3 +186,40 @@ TEST(EncodedBlock, Table)
 
 }  // namespace
 }  // namespace miruka
+
+namespace miruka {
+namespace {
+
+// Every cut of lines the rules look deep into, for every kind: answers stay in range
+// and nothing reads past a line's end (checked by the sanitizer build).
+TEST(ClassifyLine, EveryCutOfEveryKindStaysInRange)
+{
+    const std::string seeds[] = {
+        "帝国データバンク" + std::string(10, ' ') + "企業概要１\r\n",
+        std::string(60, 'x') + "東京商工リサーチ\r\n",
+        "----------------------12\r\n",
+        " 12/ 15\r\n",
+        "  11/  15\r\n",
+        "＞MX\bES\r\n",
+        "next>1234\r\n",
+        "コマンド(1-3)=B\r\n",
+        "続けて表示しますか=y\r\n",
+        "--- file.ish (3/3) ---\r\n",
+        "<<< file.lzh (12345) >>>\r\n",
+        "!!" + std::string(76, 'x') + "\r\n",
+        std::string(81, '\x88'),
+    };
+    for (const std::string& s : seeds)
+        for (std::size_t cut = 0; cut <= s.size(); ++cut) {
+            const std::string line = s.substr(0, cut);
+            for (int kind = 0; kind <= 110; ++kind) {
+                const int c = ClassifyLine(line.c_str(), kind, kind % 3);
+                EXPECT_TRUE(c >= 0 && c <= 8) << kind;
+                const int b = EncodedBlockTest(line.c_str(), kind, kind % 2 == 0);
+                EXPECT_TRUE(b >= 0 && b <= 3) << kind;
+            }
+        }
+}
+
+}  // namespace
+}  // namespace miruka

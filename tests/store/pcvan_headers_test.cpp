@@ -529,3 +529,75 @@ TEST_F(PcvanRules, OtherKindsHaveNoRules)
 
 }  // namespace
 }  // namespace miruka
+
+namespace miruka {
+namespace {
+
+// Every detector and every recogniser of every kind on cut and mangled forms of the
+// lines they are made for: nothing may read past a line's end (the sanitizer build
+// checks that) and every text field must stay terminated inside its width.
+TEST_F(PcvanRules, MangledLinesStayInsideLinesAndFields)
+{
+    const std::string seeds[] = {
+        "#AB123456         97/05/03     9:04\r\n",
+        "発信者：MHSX400       X400GATEWAY\r\n",
+        "コメント　：：Ｘ４００受信\r\n",
+        "#12/3　 雑談会議室 *\r\n",
+        "★タイトル (AB12    )  97/ 5/ 3   9:04 (  30)\r\n",
+        "★内容 " + std::string(55, '-') + " 4567\r\n",
+        "  ｺﾝｶｲ  LOG IN    DATE  96-12-24 TIME      12:34:56\r\n",
+        "ファイル名：" + std::string(70, 'F') + "\r\n",
+        "登録者：AB123456\r\n",
+        "番号またはコマンド=jfmiru\r\n",
+        "ＩＤ[AB123456]コマンド=RBXYZ9876\r\n",
+        " 番号  タイトル（登録日）\r\n",
+        "ＰＣ 通信研究会(PCTSUSHIN,2)\r\n",
+        "#12" + std::string(6, ' ') + "オフ会" + std::string(50, ' ') + "\r\n",
+        "#12( 5/02) 料金改定\r\n",
+        "- FMIRU  FOR(12):ＭＩＲＵＫＡ会議室              -\r\n",
+        "　１．雑談会議室　　　　　　　　　　　２．質問会議室\r\n",
+        std::string(80, '\x88') + "\r\n",
+        std::string(164, 'A'),
+    };
+    const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 61, 62, 103};
+    int (*const detectors[])(ParseLine&) = {
+        DetectPcvanBanner,   DetectPcvanMail,         DetectPcvanSigMessage,      DetectPcvanNotice,
+        DetectPcvanProfile,  DetectPcvanSigEntry,     DetectPcvanOslList,         DetectPcvanOslSearchList,
+        DetectPcvanPreviousNotices, DetectPcvanForumMenu, DetectPcvanConferenceMenu,
+    };
+    unsigned seed = 12345;
+    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+
+    for (const std::string& s : seeds) {
+        for (std::size_t cut = 0; cut <= s.size(); ++cut) {
+            std::string line = s.substr(0, cut);
+            if (next() % 3 == 0 && !line.empty()) line[next() % line.size()] = static_cast<char>(next() % 256 | 1);
+            for (auto* detect : detectors) detect(Line(line));
+            for (int kind : kinds) {
+                const KindRules& r = Rules(kind);
+                for (auto* test : {r.headerTest1, r.headerTest2, r.headerTest3})
+                    if (test != nullptr) test(Line(line));
+                for (auto* step : {r.start, r.step1, r.step2, r.step3})
+                    if (step != nullptr) step(Line(line));
+                EXPECT_LT(std::strlen(article_.number), sizeof article_.number);
+                EXPECT_LT(std::strlen(article_.parentNumber), sizeof article_.parentNumber);
+                EXPECT_LT(std::strlen(article_.id), sizeof article_.id);
+                EXPECT_LT(std::strlen(article_.handle), sizeof article_.handle);
+                EXPECT_LT(std::strlen(article_.date), sizeof article_.date);
+                EXPECT_LT(std::strlen(article_.time), sizeof article_.time);
+                EXPECT_LT(std::strlen(article_.title), sizeof article_.title);
+                EXPECT_LT(std::strlen(Ctx().forumCode), sizeof Ctx().forumCode);
+                EXPECT_LT(std::strlen(Ctx().noticeDate), sizeof Ctx().noticeDate);
+                EXPECT_LT(std::strlen(Ctx().sender), sizeof Ctx().sender);
+            }
+        }
+    }
+    for (int i = 0; i < 30; ++i) {
+        const ConferenceEntry& e = base_.Conference(i);
+        EXPECT_LT(std::strlen(e.name), sizeof e.name);
+        EXPECT_LT(std::strlen(e.code), sizeof e.code);
+    }
+}
+
+}  // namespace
+}  // namespace miruka
