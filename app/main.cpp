@@ -1,0 +1,6 @@
+#include "titlewin/my_app.h"
+
+int main(int argc, char** argv)
+{
+    return miruka::RunMiruka(argc, argv);
+}

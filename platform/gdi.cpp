@@ -1,0 +1,108 @@
+#include "platform/gdi.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+
+#include <cstring>
+#include <cstdlib>
+
+#include "platform/text.h"
+
+namespace miruka::platform {
+
+QColor ToQColor(Colorref c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+Colorref FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
+
+std::string FaceName(const LogFontA& f) { return std::string(f.lfFaceName, strnlen(f.lfFaceName, sizeof f.lfFaceName)); }
+
+QFont ToQFont(const LogFontA& f)
+{
+    QFont font(ToScreen(FaceName(f)));
+    int h = std::abs(f.lfHeight);
+    if (h > 0)
+        font.setPixelSize(h);
+    if (f.lfWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(qBound(100, static_cast<int>(f.lfWeight), 900)));
+    font.setItalic(f.lfItalic != 0);
+    font.setUnderline(f.lfUnderline != 0);
+    font.setStrikeOut(f.lfStrikeOut != 0);
+    font.setFixedPitch((f.lfPitchAndFamily & 3) == kFixedPitch);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+LogFontA FromQFont(const QFont& font)
+{
+    LogFontA f{};
+    QFontMetrics m(font);
+    f.lfHeight = -(font.pixelSize() > 0 ? font.pixelSize() : m.ascent() + m.descent() - m.leading());
+    if (f.lfHeight == 0)
+        f.lfHeight = -m.height();
+    f.lfWeight = font.weight();   // both use the 100 .. 900 scale
+    f.lfItalic = font.italic() ? 1 : 0;
+    f.lfUnderline = font.underline() ? 1 : 0;
+    f.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    f.lfCharSet = kShiftJisCharset;
+    f.lfPitchAndFamily = kFixedPitch;
+    std::string face;
+    FromScreen(font.family(), face);
+    std::strncpy(f.lfFaceName, face.c_str(), sizeof f.lfFaceName - 1);
+    return f;
+}
+
+QFont FixedSystemFont()
+{
+    const QString kFaces[] = {QStringLiteral("IPAGothic"), QStringLiteral(u"IPAゴシック"),
+                              QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("VL Gothic")};
+    const QStringList families = QFontDatabase::families();
+    for (const QString& name : kFaces) {
+        if (families.contains(name, Qt::CaseInsensitive)) {
+            QFont f(name);
+            f.setPixelSize(14);
+            f.setFixedPitch(true);
+            return f;
+        }
+    }
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPixelSize(14);
+    return f;
+}
+
+int LineHeight(const QFont& font)
+{
+    QFontMetrics m(font);
+    return m.height() + m.leading();
+}
+
+int ScreenWidth()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 1024;
+}
+
+int ScreenHeight()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 768;
+}
+
+Colorref SystemColor(SysColor which)
+{
+    QPalette p = QGuiApplication::palette();
+    switch (which) {
+    case SysColor::Highlight: return FromQColor(p.color(QPalette::Active, QPalette::Highlight));
+    case SysColor::HighlightText: return FromQColor(p.color(QPalette::Active, QPalette::HighlightedText));
+    case SysColor::Window: return FromQColor(p.color(QPalette::Base));
+    case SysColor::WindowText: return FromQColor(p.color(QPalette::Text));
+    case SysColor::ButtonFace: return FromQColor(p.color(QPalette::Button));
+    case SysColor::ButtonShadow: return FromQColor(p.color(QPalette::Dark));
+    }
+    return 0;
+}
+
+}  // namespace miruka::platform

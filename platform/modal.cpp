@@ -1,0 +1,206 @@
+#include "platform/modal.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/text.h"
+
+namespace miruka::platform {
+
+namespace {
+
+ModalScript* g_active = nullptr;
+
+QMessageBox::Icon ToQtIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int FirstButton(Buttons b) { return (b == Buttons::YesNo || b == Buttons::YesNoCancel) ? IdYes : IdOk; }
+
+}  // namespace
+
+ModalScript::ModalScript() : previous_(g_active) { g_active = this; }
+ModalScript::~ModalScript() { g_active = previous_; }
+ModalScript* ModalScript::Active() { return g_active; }
+
+std::vector<ModalCall> ModalScript::Messages() const
+{
+    std::vector<ModalCall> out;
+    for (const ModalCall& c : calls_)
+        if (c.kind == ModalKind::Message)
+            out.push_back(c);
+    return out;
+}
+
+ModalAnswer ModalScript::Take(ModalCall call)
+{
+    ModalAnswer a;
+    if (!answers_.empty()) {
+        a = std::move(answers_.front());
+        answers_.pop_front();
+    } else {
+        a.result = call.kind == ModalKind::Message ? FirstButton(call.buttons) : IdCancel;
+    }
+    call.answer = a.result;
+    calls_.push_back(std::move(call));
+    return a;
+}
+
+int MessageBox(QWidget* parent, const std::string& text, const std::string& caption, Icon icon, Buttons buttons)
+{
+    if (ModalScript* s = ModalScript::Active()) {
+        ModalCall c{ModalKind::Message};
+        c.text = text;
+        c.caption = caption;
+        c.icon = icon;
+        c.buttons = buttons;
+        return s->Take(c).result;
+    }
+    QMessageBox box(ToQtIcon(icon), ToScreen(caption), ToScreen(text), QMessageBox::NoButton, parent);
+    struct B { QMessageBox::StandardButton qt; int answer; };
+    std::vector<B> list;
+    switch (buttons) {
+    case Buttons::Ok: list = {{QMessageBox::Ok, IdOk}}; break;
+    case Buttons::OkCancel: list = {{QMessageBox::Ok, IdOk}, {QMessageBox::Cancel, IdCancel}}; break;
+    case Buttons::YesNo: list = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}}; break;
+    case Buttons::YesNoCancel:
+        list = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}, {QMessageBox::Cancel, IdCancel}};
+        break;
+    }
+    for (const B& b : list)
+        box.addButton(b.qt);
+    box.setDefaultButton(list.front().qt);
+    int r = box.exec();
+    for (const B& b : list)
+        if (r == b.qt)
+            return b.answer;
+    return buttons == Buttons::Ok ? IdOk : IdCancel;   // closed by Esc or the title bar
+}
+
+void Beep() { QApplication::beep(); }
+
+void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
+
+QWidget* ControlById(QWidget* dialog, int id)
+{
+    return dialog->findChild<QWidget*>(QString::number(id));
+}
+
+int RunDialog(QDialog& dialog, int resourceId)
+{
+    if (ModalScript* s = ModalScript::Active()) {
+        ModalCall c{ModalKind::Dialog};
+        c.id = resourceId;
+        FromScreen(dialog.windowTitle(), c.caption);
+        ModalAnswer a = s->Take(c);
+        if (a.fill)
+            return a.fill(dialog);
+        return a.result;
+    }
+    int r = dialog.exec();
+    return r == QDialog::Accepted ? IdOk : (r == QDialog::Rejected ? IdCancel : r);
+}
+
+bool InputText(QWidget* parent, const std::string& caption, const std::string& prompt, std::string& text, int maxBytes)
+{
+    if (ModalScript* s = ModalScript::Active()) {
+        ModalCall c{ModalKind::Input};
+        c.caption = caption;
+        c.text = prompt;
+        ModalAnswer a = s->Take(c);
+        if (a.result != IdOk)
+            return false;
+        text = a.text.substr(0, static_cast<size_t>(maxBytes));
+        return true;
+    }
+    for (;;) {
+        QInputDialog dlg(parent);
+        dlg.setWindowTitle(ToScreen(caption));
+        dlg.setLabelText(ToScreen(prompt));
+        dlg.setTextValue(ToScreen(text));
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        std::string typed;
+        QString bad;
+        if (!FromScreen(dlg.textValue(), typed, &bad)) {
+            MessageBox(parent, UnmappableMessage(bad), "MIRUKA", Icon::Warning);
+            continue;
+        }
+        if (static_cast<int>(typed.size()) > maxBytes)
+            typed.resize(static_cast<size_t>(maxBytes));   // callers cut at a character if they must
+        text = typed;
+        return true;
+    }
+}
+
+bool ChooseColor(QWidget* parent, Colorref& color)
+{
+    if (ModalScript* s = ModalScript::Active()) {
+        ModalAnswer a = s->Take(ModalCall{ModalKind::Color});
+        if (a.result != IdOk)
+            return false;
+        color = a.color;
+        return true;
+    }
+    QColorDialog dlg(ToQColor(color), parent);
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    color = FromQColor(dlg.selectedColor());
+    return true;
+}
+
+bool ChooseFont(QWidget* parent, LogFontA& font, bool stored)
+{
+    if (ModalScript* s = ModalScript::Active()) {
+        ModalAnswer a = s->Take(ModalCall{ModalKind::Font});
+        if (a.result != IdOk)
+            return false;
+        font = a.font;
+        return true;
+    }
+    QFontDialog dlg(stored ? ToQFont(font) : FixedSystemFont(), parent);
+    dlg.setOption(QFontDialog::MonospacedFonts, true);
+    dlg.setOption(QFontDialog::ScalableFonts, true);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    font = FromQFont(dlg.selectedFont());
+    return true;
+}
+
+bool ChooseFile(QWidget* parent, const std::string& caption, std::string& path)
+{
+    if (ModalScript* s = ModalScript::Active()) {
+        ModalCall c{ModalKind::File};
+        c.caption = caption;
+        c.text = path;
+        ModalAnswer a = s->Take(c);
+        if (a.result != IdOk)
+            return false;
+        path = a.text;
+        return true;
+    }
+    QString chosen = QFileDialog::getOpenFileName(parent, ToScreen(caption), QString::fromLocal8Bit(path.c_str()));
+    if (chosen.isEmpty())
+        return false;
+    path = chosen.toLocal8Bit().toStdString();
+    return true;
+}
+
+}  // namespace miruka::platform

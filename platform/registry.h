@@ -1,0 +1,132 @@
+#pragma once
+// The registry of the current user, kept in one human-readable file in the regedit
+// format ($MIRUKA_HOME/registry.reg, else ~/.config/miruka/registry.reg):
+//
+//   [HKEY_CURRENT_USER\Software\TORI\MIRUKA\File]
+//   "InputFile"="/home/me/log/*.LOG"
+//   "ToolBar"=dword:00000001
+//   "TitleFont"=hex:f2,ff,ff,ff,...
+//
+// A value keeps its type and exact bytes (a string is its cp932 bytes with the NUL;
+// the file holds it as UTF-8, or as hex(1) bytes when it has no exact UTF-8 form).
+// Value and key names match ignoring case. A key is opened by creating it; changes
+// are written when the key is flushed or closed: the file is re-read, the changes are
+// merged into what another instance may have written meanwhile, and the result
+// replaces the file atomically (temporary file, fsync, rename). A damaged file is
+// kept aside as registry.reg.damaged; each damaged key then fails to open once, so
+// the caller shows its message and uses its defaults.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace miruka::platform {
+
+enum class RegType : uint32_t { None = 0, String = 1, Binary = 3, Dword = 4 };
+
+struct RegValue {
+    RegType type = RegType::None;
+    std::string bytes;    // exact stored bytes
+};
+
+struct RegNamedValue {
+    std::string name;     // cp932
+    RegValue value;
+};
+
+struct RegKeyData {
+    std::string path;     // "Software\TORI\MIRUKA\File" (below HKEY_CURRENT_USER)
+    std::vector<RegNamedValue> values;
+};
+
+// The contents of a registry file.
+struct RegistryData {
+    std::vector<RegKeyData> keys;
+    bool wholeFileDamaged = false;
+    std::vector<std::string> damagedKeys;
+
+    RegKeyData* Find(const std::string& path);
+    RegKeyData& FindOrAdd(const std::string& path);
+
+    static RegistryData Parse(const std::string& utf8);
+    std::string Format() const;
+};
+
+class RegKey;
+
+class Registry {
+public:
+    static Registry& Instance();
+
+    // The registry file of this user (MIRUKA_HOME is read every time).
+    static std::string FilePath();
+
+    // Opens or creates a key. Null when the key's part of the file is damaged (once
+    // per key and run; the next open succeeds with an empty key).
+    std::unique_ptr<RegKey> CreateKey(const std::string& path);
+
+    // Forgets damage already reported (tests that start over in a fresh home).
+    void ResetForTest();
+    // Called after the temporary file is written and before it replaces the file;
+    // tests use it to break a save in the middle.
+    static void SetSaveHookForTest(std::function<void()> hook);
+
+    struct Change {
+        std::string name;
+        std::optional<RegValue> value;   // none: delete
+    };
+    // Merges the changes of one key into the file and replaces it atomically.
+    bool Commit(const std::string& path, const std::vector<Change>& changes);
+
+private:
+    Registry() = default;
+    RegistryData Load(const std::string& file);
+    void KeepAside(const std::string& file);
+
+    std::set<std::string> pendingDamage_;   // upper-cased key paths still to fail once
+    bool allDamaged_ = false;
+    std::set<std::string> reported_;
+};
+
+class RegKey {
+public:
+    RegKey(std::string path, RegKeyData snapshot);
+    ~RegKey();
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+    // Copies the value's bytes to dest when they fit in `capacity`; false when the
+    // value is missing or larger (the destination is then untouched). The stored type
+    // is not examined.
+    bool Query(const std::string& name, void* dest, uint32_t capacity, uint32_t* size = nullptr) const;
+    // A string read with a destination of `capacity` bytes (NUL included).
+    bool QueryString(const std::string& name, uint32_t capacity, std::string& out) const;
+    // A 32-bit value: the stored bytes over `out` (4 bytes at most).
+    bool QueryDword(const std::string& name, uint32_t& out) const;
+    std::optional<RegValue> Get(const std::string& name) const;
+
+    void SetString(const std::string& name, const std::string& cp932);
+    void SetDword(const std::string& name, uint32_t value);
+    void SetBinary(const std::string& name, const void* data, uint32_t size);
+    void DeleteValue(const std::string& name);
+
+    // Writes the pending changes; false when the file could not be replaced.
+    bool Flush();
+
+private:
+    void Put(const std::string& name, std::optional<RegValue> value);
+
+    std::string path_;
+    RegKeyData data_;
+    std::vector<Registry::Change> pending_;
+};
+
+// ASCII case-insensitive equality, as the registry compares names.
+bool SameName(const std::string& a, const std::string& b);
+
+}  // namespace miruka::platform

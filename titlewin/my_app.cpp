@@ -1,0 +1,38 @@
+#include "titlewin/my_app.h"
+
+#include <QApplication>
+
+#include "platform/files.h"
+#include "titlewin/my_window.h"
+
+namespace miruka {
+
+TMyApp::TMyApp(std::string name, std::string commandLine)
+    : name_(std::move(name)), commandLine_(std::move(commandLine))
+{
+}
+
+TMyApp::~TMyApp() = default;
+
+int TMyApp::Run()
+{
+    window_ = std::make_unique<TMyWindow>(commandLine_);
+    window_->show();
+    return QApplication::exec();
+}
+
+int RunMiruka(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("miruka"));
+    ProgramGlobals& g = Globals();
+    g.programDirectory = platform::ProgramDirectory();
+    g.helpFilePath = g.programDirectory + "MIRUKA.HLP";
+    g.tempFilePath = g.programDirectory + "$$$.TMP";
+    g.commandLine = JoinCommandLine(argc, argv);
+    TMyApp application(kAppName, g.commandLine);
+    g.commandLine.clear();
+    return application.Run();
+}
+
+}  // namespace miruka

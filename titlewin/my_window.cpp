@@ -1,0 +1,463 @@
+#include "titlewin/my_window.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QIcon>
+#include <QListWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialogs/version_dialog.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "platform/help_viewer.h"
+#include "platform/modal.h"
+#include "platform/process.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+#include "store/article_base.h"
+#include "store/text_utils.h"
+#include "titlewin/context_help.h"
+#include "titlewin/status_push_bar.h"
+#include "titlewin/text/title_line.h"
+#include "titlewin/text/title_list_rules.h"
+
+namespace miruka {
+
+using platform::Buttons;
+using platform::Icon;
+
+const char kAppName[] = "MIRUKA for Windows'32 Ver2.3";
+
+namespace {
+
+const char kCaption[] = "MIRUKA";
+const char kOpenDialogKey[] = "Software\\TORI\\MIRUKA\\MultiOpenDlg";
+const int kContentsTopic = 1000;
+const int kShiftF1Topic = 33000;
+const int kRecentFileBase = 250;
+const int kRecentFilesShown = 10;
+
+}  // namespace
+
+ProgramGlobals& Globals()
+{
+    static ProgramGlobals globals;
+    return globals;
+}
+
+std::string JoinCommandLine(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+TMyWindow::TMyWindow(std::string commandLine)
+    : Frame(kAppName, "MK4WIN"), commandLine_(std::move(commandLine))
+{
+    // Creating the window: state cleared (TitleState's initial values), the column
+    // switches at 1 before the settings are read (SetDefaults), then the settings.
+    ReadSettings(settings_, SettingsEnvironment::Current());
+    UseMenu("MAINMENU");
+    move(settings_.main.x, settings_.main.y);
+    resize(settings_.main.width, settings_.main.height);
+
+    toolBar_ = new QWidget(Client());
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
+    toolBar_->setAutoFillBackground(true);
+
+    titleList_ = new QListWidget(Client());
+    platform::SetControlId(titleList_, kTitleListId);
+    titleList_->setSortingEnabled(false);
+    titleList_->setUniformItemSizes(true);
+    titleList_->setFrameShape(QFrame::NoFrame);
+    titleList_->setGeometry(0, 0, width(), height());
+    connect(titleList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            state_.currentPosition = row;
+    });
+    connect(titleList_, &QListWidget::itemDoubleClicked, this, [this] {
+        OpenSelectedArticle((QApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
+    });
+
+    status_ = new TStatusPushBar(Client());
+
+    UseKeyTable(99);
+    QString icon = QString::fromStdString(platform::ResourcePath("icons/500.png"));
+    setWindowIcon(QIcon(icon));
+
+    SetUp();
+    RepaintStatusLine();
+}
+
+TMyWindow::~TMyWindow() = default;
+
+void TMyWindow::SetUp()
+{
+    AcceptDroppedFiles(true);
+    openDialogKey_ = platform::Registry::Instance().CreateKey(kOpenDialogKey);
+    if (!openDialogKey_) {
+        platform::MessageBox(this, "Software\\TORI\\MIRUKA\\MultiOpenDlgﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした", "");
+        return;
+    }
+    if (settings_.toolBar == 0)
+        toolBar_->hide();
+    if (settings_.titleFontStored && !platform::SameName(platform::FaceName(settings_.titleFont), "System"))
+        titleList_->setFont(platform::ToQFont(settings_.titleFont));
+    else
+        titleList_->setFont(platform::FixedSystemFont());
+    QPalette palette = titleList_->palette();
+    palette.setColor(QPalette::Base, platform::ToQColor(settings_.titleBkColor));
+    titleList_->setPalette(palette);
+
+    // Recent files at the end of the first pop-up, "&n: name" as commands 250 to 259.
+    if (!settings_.recentFiles[0].empty()) {
+        MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Separator});
+        for (int n = 0; n < kRecentFilesShown && !settings_.recentFiles[static_cast<size_t>(n)].empty(); ++n) {
+            char text[300];
+            std::snprintf(text, sizeof text, "&%d: %s", n, settings_.recentFiles[static_cast<size_t>(n)].c_str());
+            MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Command, kRecentFileBase + n, text});
+        }
+    }
+    setUpDone_ = true;
+}
+
+int TMyWindow::LineHeight() const
+{
+    int h = settings_.titleFontStored ? std::abs(settings_.titleFont.lfHeight) : platform::LineHeight(font());
+    return h > 0 ? h : platform::LineHeight(font());
+}
+
+void TMyWindow::SizeChanged(int width, int height) { Layout(width, height); }
+
+void TMyWindow::Layout(int width, int height)
+{
+    const int h = LineHeight();
+    const int t = settings_.toolBar == 1 ? kToolBarHeight : 0;
+    const int listHeight = std::max(0, height - h - t - 10);
+    titleList_->setGeometry(0, t, width, listHeight);
+    state_.linesPerPage = listHeight / h;
+
+    // Shorten the frame so that no partial title line shows.
+    const int extra = height - t - 10 > 0 ? (height - t - 10) % h : 0;
+    if (extra > 0)
+        resize(this->width(), this->height() - extra);
+    const int bottom = height - extra;
+    status_->setGeometry(0, bottom - h - 10, width, h + 10);
+    RepaintStatusLine();
+
+    settings_.main = WindowPlace{x(), y(), this->width(), this->height() - extra};
+    toolBar_->setGeometry(0, 0, width, t);
+
+    if (firstSize_) {
+        firstSize_ = false;
+        if (!commandLine_.empty())
+            QTimer::singleShot(0, this, [this] { UseCommandLine(); });
+    }
+}
+
+void TMyWindow::Moved(int x, int y)
+{
+    settings_.main.x = x;
+    settings_.main.y = y;
+}
+
+void TMyWindow::UseCommandLine()
+{
+    settings_.inputFile = commandLine_;
+    commandLine_.clear();
+    if (platform::HasWildcard(settings_.inputFile)) {
+        Load(false, std::string());
+    } else if (platform::FileExists(settings_.inputFile)) {
+        Load(false, settings_.inputFile);
+    } else {
+        platform::MessageBox(this, "Could not open", kCaption, Icon::Error);
+        settings_.inputFile = Globals().programDirectory + "*.*";
+        Load(false, std::string());
+    }
+}
+
+void TMyWindow::FilesDropped(const std::vector<std::string>& files, bool ctrlHeld)
+{
+    state_.selectedCountBeforeDrop = static_cast<int>(state_.selectedFiles.size());
+    state_.selectedFiles.clear();
+    for (const std::string& f : files) {
+        if (static_cast<int>(state_.selectedFiles.size()) == kMaxFiles)
+            break;      // the table holds 500 names; the rest of a larger drop is left out
+        state_.selectedFiles.push_back(platform::AbsolutePath(f));
+    }
+    if (!state_.selectedFiles.empty()) {
+        state_.dropLoad = true;
+        Command(ctrlHeld ? CM_APPEND_LOAD : CM_NEW_LOAD);
+    }
+    state_.dropSeen = true;
+}
+
+bool TMyWindow::ContextHelpCheck(int id)
+{
+    if (!ContextHelpMode())
+        return false;
+    int topic = HelpTopicOf(id);
+    if (topic == 0)
+        return false;
+    TakeContextHelp();
+    platform::HelpViewer::Instance().ShowTopic(topic);
+    return true;
+}
+
+void TMyWindow::Command(int id)
+{
+    if (ContextHelpCheck(id))
+        return;
+    switch (id) {
+    case CM_NEW_LOAD: Load(false, std::string()); break;
+    case CM_APPEND_LOAD: Load(true, std::string()); break;
+    case CM_OPEN_REPLACEABLE: OpenSelectedArticle(false); break;
+    case CM_OPEN_NEW_WINDOW: OpenSelectedArticle(true); break;
+    case CM_HELP_CONTENTS: platform::HelpViewer::Instance().ShowTopic(kContentsTopic); break;
+    case CM_HELP_SHIFT_F1: platform::HelpViewer::Instance().ShowTopic(kShiftF1Topic); break;
+    case CM_HELP_KEYWORD: platform::HelpViewer::Instance().KeywordSearch(""); break;
+    case CM_HELP_ON_HELP: platform::HelpViewer::Instance().HelpOnHelp(); break;
+    case CM_VERSION: ShowVersion(); break;
+    case CM_EXIT: close(); break;
+    default: break;     // the commands of the other parts of the title window
+    }
+}
+
+void TMyWindow::ShowVersion()
+{
+    TVersionDlg dialog(this);
+    platform::RunDialog(dialog, TVersionDlg::kResourceId);
+}
+
+void TMyWindow::Load(bool append, const std::string& fileName)
+{
+    std::vector<std::string> files;
+    if (state_.dropLoad) {
+        state_.dropLoad = false;
+        files = state_.selectedFiles;
+    } else if (!fileName.empty()) {
+        settings_.inputFile = fileName;
+        files = {fileName};
+    } else {
+        if (settings_.inputFile.find('*') == std::string::npos)
+            WildcardOf(settings_.inputFile);
+        std::string title = std::string(append ? "【追 加】 " : "【新 規】 ") + "ﾌｧｲﾙ選択（複数選択可）   ";
+        if (state_.dropSeen && state_.selectedCountBeforeDrop < static_cast<int>(state_.selectedFiles.size()))
+            state_.selectedFiles.resize(static_cast<size_t>(state_.selectedCountBeforeDrop));
+        if (!RunOpenDialog(title, append))
+            return;
+        state_.dropSeen = false;
+        if (!platform::HasWildcard(settings_.inputFile)) {
+            if (!platform::FileExists(settings_.inputFile)) {
+                platform::MessageBox(this, "Could not open", kCaption, Icon::Error);
+                return;
+            }
+            files = {settings_.inputFile};
+        } else {
+            files = state_.selectedFiles;
+        }
+        if (files.empty() || files.front().empty())
+            return;
+    }
+    LoadFiles(files, append);
+}
+
+bool TMyWindow::RunOpenDialog(const std::string& title, bool append)
+{
+    (void)append;
+    const std::string directory = DirectoryOf(settings_.inputFile);
+    const std::string pattern = settings_.inputFile.substr(directory.size());
+    QFileDialog dialog(this, platform::ToScreen(title), QFile::decodeName(directory.c_str()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(QFile::decodeName(pattern.c_str()));
+    if (platform::RunDialog(dialog, 600) != platform::IdOk)
+        return false;
+    state_.selectedFiles.clear();
+    for (const QString& f : dialog.selectedFiles())
+        if (static_cast<int>(state_.selectedFiles.size()) < kMaxFiles)
+            state_.selectedFiles.push_back(QFile::encodeName(f).toStdString());
+    return true;
+}
+
+void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
+{
+    state_.selectedFiles.assign(files.begin(), files.begin() + std::min<size_t>(files.size(), kMaxFiles));
+    if (files.empty())
+        return;
+    platform::WaitCursor wait(this);
+    CloseAllArticleWindows();
+    state_.markCounter = 0;
+    if (!append || !state_.store) {
+        state_.store = std::make_unique<ArticleBase>();
+        state_.loadedFiles.clear();
+        state_.currentPosition = 0;
+    }
+    for (const std::string& file : state_.selectedFiles) {
+        if (static_cast<int>(state_.loadedFiles.size()) == kMaxFiles)
+            break;
+        int index = static_cast<int>(state_.loadedFiles.size());
+        state_.store->LoadLog(file, index, state_.store->Count(), "");
+        state_.loadedFiles.push_back(file);
+        state_.loadedFileCount = index;
+    }
+    state_.totalCount = state_.store->Count();
+    state_.shownCount = static_cast<int>(ShownIndexes(*state_.store, state_.totalCount).size());
+    RepaintStatusLine();
+}
+
+std::string TMyWindow::StatusText() const
+{
+    static const char* const kOrderLabels[] = {"ｵﾘｼﾞﾅﾙ表示 ", "逆 順 表 示", "ﾌｫｰﾗﾑ順表示", "ﾍｯﾀﾞｰ順表示",
+                                               "ＩＤ順表示 ", "時刻順 表示", "ｺﾒﾝﾄﾂﾘｰ表示"};
+    int order = settings_.displayOrder >= 0 && settings_.displayOrder <= 6 ? settings_.displayOrder : 0;
+    char text[256];
+    std::snprintf(text, sizeof text, "　%s│%s│%s│%s｜ｱｰﾃｨｸﾙ：%d  ﾏｰｸ：%d", kOrderLabels[order],
+                  settings_.noticeDisplay ? "お知らせ ON " : "お知らせ OFF",
+                  state_.idSelection ? "ＩＤ選択中" : "　　　　　",
+                  settings_.editorFormALine == 1 ? "ｴﾃﾞｨﾀ自動整列" : "ｴﾃﾞｨﾀ非整列　", state_.shownCount,
+                  state_.markCounter);
+    return text;
+}
+
+void TMyWindow::RepaintStatusLine()
+{
+    if (status_)
+        status_->SetText(StatusText());
+}
+
+void TMyWindow::TimerFired(int id) { (void)id; }
+
+// ---- article windows --------------------------------------------------------
+
+QWidget* TMyWindow::CreateArticleWindow(const std::string&, bool, int, const std::string&) { return nullptr; }
+
+bool TMyWindow::OpenArticleWindow(int position, bool replaceable)
+{
+    if (state_.shownCount == 0 || !state_.store)
+        return false;
+    if (state_.openArticleWindows >= kMaxArticleWindows) {
+        platform::MessageBox(this, "ｱｰﾃｨｸﾙ画面を１つ削除下さい", kCaption, Icon::Warning);
+        return false;
+    }
+    int slot = 0;
+    while (slot < kArticleSlots && state_.articleWindows[static_cast<size_t>(slot)].window)
+        ++slot;
+    if (slot == kArticleSlots)
+        return false;
+    const Article* a = state_.store->At(position);
+    if (!a)
+        return false;
+    std::string file = a->fileIndex >= 0 && a->fileIndex < static_cast<int>(state_.loadedFiles.size())
+                           ? state_.loadedFiles[static_cast<size_t>(a->fileIndex)] : std::string();
+    char caption[512];
+    std::snprintf(caption, sizeof caption, "%s%s   【 %d/%d 】", replaceable ? "★ " : "", file.c_str(), position + 1,
+                  state_.shownCount);
+    TitleLineSettings line;
+    line.columnMode = settings_.columnMode;
+    line.displayOrder = settings_.displayOrder;
+    line.forumWidth = ForumColumnWidthFor(platform::ScreenWidth());
+    line.dispForum = settings_.dispForum == 1;
+    line.dispId = settings_.dispId == 1;
+    line.dispYymm = settings_.dispYymm == 1;
+    line.dispTime = settings_.dispTime == 1;
+    std::string titleLine = TitleLine(*state_.store, *a, line);
+    QWidget* window = CreateArticleWindow(caption, replaceable, slot, titleLine);
+    if (!window) {
+        platform::MessageBox(this, "Failed to create child window", kCaption, Icon::Error);
+        return false;
+    }
+    ArticleSlot& s = state_.articleWindows[static_cast<size_t>(slot)];
+    s.window = window;
+    s.replaceable = replaceable;
+    s.position = position;
+    s.serial = a->serial;
+    s.titleLine = titleLine;
+    window->show();
+    window->setFocus();
+    ++state_.openArticleWindows;
+    return true;
+}
+
+void TMyWindow::OpenSelectedArticle(bool newWindow)
+{
+    if (newWindow) {
+        OpenArticleWindow(state_.currentPosition, false);
+        return;
+    }
+    int old = -1;
+    for (int i = 0; i < kArticleSlots && old < 0; ++i)
+        if (state_.articleWindows[static_cast<size_t>(i)].window && state_.articleWindows[static_cast<size_t>(i)].replaceable)
+            old = i;
+    if (OpenArticleWindow(state_.currentPosition, true) && old >= 0) {
+        ArticleSlot& s = state_.articleWindows[static_cast<size_t>(old)];
+        QWidget* w = s.window;
+        s = ArticleSlot{};
+        --state_.openArticleWindows;
+        if (w)
+            w->close();
+    }
+}
+
+void TMyWindow::ArticleWindowClosed(int slot)
+{
+    if (slot < 0 || slot >= kArticleSlots || !state_.articleWindows[static_cast<size_t>(slot)].window)
+        return;
+    state_.articleWindows[static_cast<size_t>(slot)] = ArticleSlot{};
+    --state_.openArticleWindows;
+}
+
+void TMyWindow::CloseAllArticleWindows()
+{
+    for (ArticleSlot& s : state_.articleWindows) {
+        if (QWidget* w = s.window) {
+            s = ArticleSlot{};
+            w->close();
+        }
+    }
+    state_.openArticleWindows = 0;
+}
+
+void TMyWindow::CloseLoadedLogs()
+{
+    titleList_->clear();
+    if (state_.deletionPending)
+        RewritePendingLogs();
+    WriteResumeFile();
+    SaveSettings(settings_);
+    CloseAllArticleWindows();
+    state_.store.reset();
+    state_.loadedFiles.clear();
+    if (state_.shownCount > 0) {
+        UseMenu("MAINMENU");
+        state_.totalCount = state_.shownCount = 0;
+        SetCaption(kAppName);
+    }
+    RepaintStatusLine();
+}
+
+// ---- closing ----------------------------------------------------------------
+
+void TMyWindow::Closing()
+{
+    if (state_.responseEditor > 0)
+        platform::CloseProgram(state_.responseEditor);
+    platform::HelpViewer::Instance().Quit();
+    if (state_.deletionPending)
+        RewritePendingLogs();
+    WriteResumeFile();
+    SaveSettings(settings_);
+    CloseAllArticleWindows();
+    AcceptDroppedFiles(false);
+    openDialogKey_.reset();
+}
+
+}  // namespace miruka

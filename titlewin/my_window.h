@@ -1,0 +1,177 @@
+#pragma once
+// TMyWindow: the title window. It owns the log store, the title list (control 501),
+// the toolbar, the status line and up to 19 article windows, keeps the program's file
+// tables and the settings, and is the command entry of every menu item, key of
+// keyboard table 99 and toolbar button.
+#include <QPointer>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/registry.h"
+#include "titlewin/settings.h"
+
+class QListWidget;
+
+namespace miruka {
+
+class ArticleBase;
+class TStatusPushBar;
+
+extern const char kAppName[];          // "MIRUKA for Windows'32 Ver2.3"
+
+constexpr int kMaxFiles = 500;         // loaded-file, selected-file and before-search tables
+constexpr int kArticleSlots = 20;
+constexpr int kMaxArticleWindows = 19;
+constexpr int kCommandLineBytes = 144;
+constexpr int kTitleListId = 501;
+constexpr int kToolBarHeight = 38;
+constexpr int kTipTimer = 789;
+
+// Command ids the title window answers itself.
+enum TitleCommand : int {
+    CM_NEW_LOAD = 101,
+    CM_APPEND_LOAD = 102,
+    CM_OPEN_REPLACEABLE = 403,
+    CM_OPEN_NEW_WINDOW = 404,
+    CM_HELP_CONTENTS = 210,
+    CM_HELP_SHIFT_F1 = 211,
+    CM_HELP_KEYWORD = 212,
+    CM_HELP_ON_HELP = 213,
+    CM_VERSION = 214,
+    CM_EXIT = 24310,
+};
+
+// The globals of the program.
+struct ProgramGlobals {
+    std::string programDirectory;   // P, ends with "/"
+    std::string helpFilePath;       // P + "MIRUKA.HLP" (the help pages are resources/help)
+    std::string tempFilePath;       // the temporary article file, made safely when needed
+    std::string commandLine;        // the joined arguments, emptied once used
+};
+ProgramGlobals& Globals();
+
+// Joins the arguments with one blank each (a path with blanks split by the caller's
+// shell comes together again). The line is kept whole, however long.
+std::string JoinCommandLine(int argc, char** argv);
+
+// One slot of the article window table.
+struct ArticleSlot {
+    QPointer<QWidget> window;
+    bool replaceable = false;
+    int position = 0;
+    uint32_t serial = 0;
+    std::string titleLine;
+};
+
+// State of the title window, named as the commands use it.
+struct TitleState {
+    std::unique_ptr<ArticleBase> store;
+    std::unique_ptr<ArticleBase> resumeStore;
+    int currentPosition = 0;
+    int previousPosition = 0;
+    int shownCount = 0;
+    int totalCount = 0;
+    int openArticleWindows = 0;
+    int markCounter = 0;
+    int linesPerPage = 0;
+    bool idSelection = false;
+    std::string selectedId;
+    bool deletionPending = false;
+    bool searchResult = false;
+    bool beforeSearchAvailable = false;
+    bool searchCurrentFiles = false;
+    bool commentTreeBuilt = false;
+    int resumeState = 0;
+    int loadedFileCount = 0;                   // index of the last loaded file
+    std::vector<std::string> loadedFiles;      // file index -> name (at most 500)
+    std::vector<std::string> selectedFiles;    // from the open dialog and dropped files
+    std::vector<std::string> beforeSearchFiles;
+    bool dropLoad = false;                     // the next load takes the dropped files
+    bool dropSeen = false;
+    int selectedCountBeforeDrop = 0;
+    std::array<std::string, 15> macroLabels;
+    int macroCategory = 9;
+    std::array<ArticleSlot, kArticleSlots> articleWindows;
+    int responseEditor = 0;                    // process id of the running response editor
+};
+
+class TMyWindow : public platform::Frame {
+    Q_OBJECT
+public:
+    explicit TMyWindow(std::string commandLine = std::string());
+    ~TMyWindow() override;
+
+    void Command(int id) override;
+
+    TitleState& State() { return state_; }
+    Settings& Config() { return settings_; }
+    QListWidget* TitleList() const { return titleList_; }
+    TStatusPushBar* StatusLine() const { return status_; }
+    QWidget* ToolBar() const { return toolBar_; }
+    platform::RegKey* OpenDialogKey() const { return openDialogKey_.get(); }
+
+    // No log loaded exactly when the menu has at most 4 top-level items.
+    bool NoLogMenu() { return MenuBar().TopLevelCount() <= 4; }
+    int LineHeight() const;
+
+    // Loads the files as a new load or an append. The selected-file table receives
+    // them and each is read into the store; the status line shows the count.
+    virtual void LoadFiles(const std::vector<std::string>& files, bool append);
+    // The load of commands 101 and 102: the dropped files, or the open dialog.
+    void Load(bool append, const std::string& fileName);
+
+    // Article windows.
+    bool OpenArticleWindow(int position, bool replaceable);
+    void OpenSelectedArticle(bool newWindow);    // 403, 404
+    void CloseAllArticleWindows();
+    void ArticleWindowClosed(int slot);
+    // Ends the loaded logs before an outside program may change them.
+    void CloseLoadedLogs();
+
+    void RepaintStatusLine();
+    // The first size message uses the command line; tests wait for it with this.
+    bool CommandLineUsed() const { return commandLine_.empty(); }
+
+protected:
+    void SizeChanged(int width, int height) override;
+    void Moved(int x, int y) override;
+    void FilesDropped(const std::vector<std::string>& files, bool ctrlHeld) override;
+    void Closing() override;
+    void TimerFired(int id) override;
+
+    // Steps that later parts fill in; the close order calls them in their place.
+    virtual void RewritePendingLogs() {}
+    virtual void WriteResumeFile() {}
+    // Runs the open dialog (resource 600) on InputFile and the selected-file table;
+    // false on cancel.
+    virtual bool RunOpenDialog(const std::string& title, bool append);
+    // Creates an article window; null when it cannot be created.
+    virtual QWidget* CreateArticleWindow(const std::string& caption, bool replaceable, int slot,
+                                         const std::string& titleLine);
+
+    // Opens the command's help topic when the context-help mode is on.
+    bool ContextHelpCheck(int id);
+
+private:
+    void SetUp();
+    void Layout(int width, int height);
+    void UseCommandLine();
+    void ShowVersion();
+    std::string StatusText() const;
+
+    TitleState state_;
+    Settings settings_;
+    std::string commandLine_;
+    bool firstSize_ = true;
+    QListWidget* titleList_ = nullptr;
+    QWidget* toolBar_ = nullptr;
+    TStatusPushBar* status_ = nullptr;
+    std::unique_ptr<platform::RegKey> openDialogKey_;
+    bool setUpDone_ = false;
+};
+
+}  // namespace miruka

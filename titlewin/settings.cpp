@@ -1,0 +1,404 @@
+#include "titlewin/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/registry.h"
+#include "store/text_utils.h"
+
+namespace miruka {
+
+namespace {
+
+using platform::RegKey;
+using platform::Registry;
+
+const char kFileKey[] = "Software\\TORI\\MIRUKA\\File";
+const char kAtrKey[] = "Software\\TORI\\MIRUKA\\Atr";
+const char kCharKey[] = "Software\\TORI\\MIRUKA\\Char";
+
+void Tell(const char* text) { platform::MessageBox(nullptr, text, "", platform::Icon::None, platform::Buttons::Ok); }
+
+std::string Format(const char* format, int a, int b, int c, int d)
+{
+    char buf[129];
+    std::snprintf(buf, sizeof buf, format, a, b, c, d);
+    return buf;
+}
+
+std::string HandleName(int n)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, n < 100 ? "HandleID%02d" : "HandleID%03d", n);
+    return name;
+}
+
+std::string RecentName(int n)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "MenuInput%02d", n);
+    return name;
+}
+
+// Reads a string value with the destination size of the table (NUL included).
+void ReadText(const RegKey& key, const char* name, uint32_t size, std::string& value)
+{
+    key.QueryString(name, size, value);
+}
+
+void ReadPlace(const RegKey& key, const char* name, WindowPlace& place)
+{
+    std::string text;
+    if (!key.QueryString(name, 129, text))
+        return;
+    int32_t n[4] = {place.x, place.y, place.width, place.height};
+    ParsePlace(text, n, 4);
+    place = WindowPlace{n[0], n[1], n[2], n[3]};
+}
+
+// Bytes into a fixed field, cut before a double-byte character that would not fit.
+void CopyCut(char* dest, const std::string& text, int n)
+{
+    std::string cut = text.substr(0, static_cast<size_t>(n));
+    std::strcpy(dest, cut.c_str());
+    if (static_cast<int>(text.size()) > n)
+        CutAtWidth(dest, n);
+}
+
+}  // namespace
+
+SettingsEnvironment SettingsEnvironment::Current()
+{
+    SettingsEnvironment env;
+    env.programDirectory = platform::ProgramDirectory();
+    env.screenWidth = platform::ScreenWidth();
+    env.screenHeight = platform::ScreenHeight();
+    env.highlight = platform::SystemColor(platform::SysColor::Highlight);
+    env.highlightText = platform::SystemColor(platform::SysColor::HighlightText);
+    env.window = platform::SystemColor(platform::SysColor::Window);
+    return env;
+}
+
+bool ComputeMacroMode(const std::string& resDefFile)
+{
+    return !resDefFile.empty() && resDefFile.find('*') == std::string::npos;
+}
+
+void ParsePlace(const std::string& text, int32_t* numbers, int count)
+{
+    size_t start = 0;
+    for (int i = 0; i < count && start <= text.size(); ++i) {
+        size_t comma = text.find(',', start);
+        std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        numbers[i] = static_cast<int32_t>(std::strtol(piece.c_str(), nullptr, 10));   // no digits: 0
+        if (comma == std::string::npos)
+            break;           // fewer numbers: the rest keep their defaults
+        start = comma + 1;
+    }
+}
+
+void SplitOwnIds(const std::string& text, std::array<std::string, kOwnIdCount>& ids)
+{
+    for (std::string& id : ids)
+        id.clear();
+    if (text.empty())
+        return;
+    size_t start = 0;
+    for (int slot = 0; slot < kOwnIdCount; ++slot) {
+        size_t comma = text.find(',', start);
+        std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        char field[10] = {};
+        CopyCut(field, piece, 8);
+        ids[static_cast<size_t>(slot)] = field;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+}
+
+std::string JoinOwnIds(const std::array<std::string, kOwnIdCount>& ids)
+{
+    std::string out;
+    for (const std::string& id : ids) {
+        if (id.empty())
+            break;
+        if (!out.empty())
+            out += ',';
+        out += id;
+    }
+    return out;
+}
+
+bool ParseHandleValue(const std::string& text, HandleEntry& entry)
+{
+    if (text.empty() || text[0] == ',')
+        return false;
+    // Split at the first two commas, stepping over double-byte characters whole.
+    size_t commas[2];
+    int found = 0;
+    for (size_t i = 0; i < text.size() && found < 2; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(c) && i + 1 < text.size()) {
+            ++i;
+            continue;
+        }
+        if (c == ',')
+            commas[found++] = i;
+    }
+    if (found == 0)
+        return false;
+    std::string id = text.substr(0, commas[0]);
+    std::string handle = found == 2 ? text.substr(commas[0] + 1, commas[1] - commas[0] - 1) : text.substr(commas[0] + 1);
+    std::string rest = found == 2 ? text.substr(commas[1] + 1) : std::string();
+    std::memset(&entry, 0, sizeof entry);
+    CopyCut(entry.id, id, 8);
+    CopyCut(entry.handle, handle, 16);
+    entry.color = rest.empty() ? kNoHandleColor : static_cast<int32_t>(std::strtol(rest.c_str(), nullptr, 10));
+    return true;
+}
+
+void SortHandles(std::array<HandleEntry, kMaxHandles + 1>& h, int count)
+{
+    auto swapIfNotBelow = [&h](int a, int b) {
+        if (std::strcmp(h[static_cast<size_t>(a)].id, h[static_cast<size_t>(b)].id) >= 0) {
+            std::swap(h[static_cast<size_t>(a)], h[static_cast<size_t>(b)]);
+            return true;
+        }
+        return false;
+    };
+    if (count == 2) {
+        swapIfNotBelow(0, 1);
+        return;
+    }
+    for (int gap = (count - 1) / 2; gap > 0; gap /= 2)
+        for (int i = gap; i < count; ++i)
+            for (int j = i - gap; j >= 0 && swapIfNotBelow(j, j + gap); j -= gap) {
+            }
+}
+
+void SetDefaults(Settings& s, const SettingsEnvironment& env)
+{
+    const std::string& p = env.programDirectory;
+    const int w = env.screenWidth, h = env.screenHeight;
+    s.inputFile = p + "*.*";
+    s.writeFile = p + "*.*";
+    s.resEditor = p + "*";
+    s.editPara.clear();
+    s.softName = p + "*";
+    s.webExe = p + "*";
+    s.resProfile = p + "*.*";
+    s.resDefFile = p + "*.*";
+    s.resumDir = "\\";     // not an absolute path: resume files stay off until one is set
+    s.ishDir = "/";
+    s.logCutFile = p + "*.*";
+    for (std::string& r : s.recentFiles)
+        r.clear();
+    s.macroMode = ComputeMacroMode(s.resDefFile);
+
+    s.main = WindowPlace{5, 5, w - 5, h - 55};
+    s.child = WindowPlace{5, 50, w - 10, h - 55};
+    s.onlyOneChild = s.child;
+    s.columnMode = 0;
+    s.displayOrder = 0;
+    s.noticeDisplay = 1;
+    s.makeBakFile = 1;
+    s.logCutDisp = 1;
+    s.logCutOk = 0;
+    s.xish = 0;
+    s.toolBar = 1;
+    s.dispForum = s.dispId = s.dispYymm = s.dispTime = 1;
+    s.noDispFlagbtn = 11;
+    s.noDispFlagbtn2 = 8;
+    s.actBarColor = env.highlight;
+    s.actTextColor = env.highlightText;
+    s.pageMarkColor = env.highlight;
+    s.editorFormALine = 1;
+    s.editorUpPosition = 1;
+    s.tab = 8;
+    s.titleColor = 0;
+    s.titleFont = LogFontA{};
+    s.titleFontStored = false;
+    s.titleBkColor = env.window;
+    s.artBkColor = env.window;
+    s.artColor = 0;
+    s.artFont = LogFontA{};
+    s.artFontStored = false;
+
+    s.lineTopper = ">";
+    s.pageMark = "￣";
+    for (std::string& id : s.ownIds)
+        id.clear();
+    s.handles = {};
+    s.handleCount = 0;
+}
+
+void ReadSettings(Settings& s, const SettingsEnvironment& env)
+{
+    SetDefaults(s, env);
+    Registry& registry = Registry::Instance();
+
+    if (std::unique_ptr<RegKey> key = registry.CreateKey(kFileKey)) {
+        ReadText(*key, "InputFile", 256, s.inputFile);
+        ReadText(*key, "WriteFile", 82, s.writeFile);
+        ReadText(*key, "ResEditor", 82, s.resEditor);
+        ReadText(*key, "EditPara", 12, s.editPara);
+        ReadText(*key, "SoftName", 256, s.softName);
+        ReadText(*key, "WebExe", 82, s.webExe);
+        ReadText(*key, "ResProfile", 82, s.resProfile);
+        ReadText(*key, "ResDefFile", 82, s.resDefFile);
+        s.macroMode = ComputeMacroMode(s.resDefFile);
+        ReadText(*key, "Resumdir", 256, s.resumDir);
+        ReadText(*key, "ISHdir", 256, s.ishDir);
+        ReadText(*key, "LogCutFile", 256, s.logCutFile);
+        for (int n = 0; n < kRecentFileCount; ++n)
+            ReadText(*key, RecentName(n).c_str(), 256, s.recentFiles[static_cast<size_t>(n)]);
+    } else {
+        Tell("レジストリにアクセスできませんでした");
+    }
+
+    if (std::unique_ptr<RegKey> key = registry.CreateKey(kAtrKey)) {
+        ReadPlace(*key, "Main", s.main);
+        ReadPlace(*key, "Child", s.child);
+        ReadPlace(*key, "OnlyOneChild", s.onlyOneChild);
+        std::string dif;
+        if (key->QueryString("Dif", 129, dif)) {
+            int32_t n[3] = {s.columnMode, s.displayOrder, s.noticeDisplay};
+            ParsePlace(dif, n, 3);
+            s.columnMode = n[0];
+            s.displayOrder = n[1];
+            s.noticeDisplay = n[2];
+        }
+        struct { const char* name; uint32_t* value; } dwords[] = {
+            {"MakeBAKFile", &s.makeBakFile},   {"LogCutDisp", &s.logCutDisp},
+            {"LogCutOk", &s.logCutOk},         {"Xish", &s.xish},
+            {"ToolBar", &s.toolBar},           {"DispForum", &s.dispForum},
+            {"DispId", &s.dispId},             {"DispYymm", &s.dispYymm},
+            {"DispTime", &s.dispTime},         {"NoDispFlagbtn", &s.noDispFlagbtn},
+            {"NoDispFlagbtn2", &s.noDispFlagbtn2}, {"ActBarColor", &s.actBarColor},
+            {"ActTextColor", &s.actTextColor}, {"PageMarkColor", &s.pageMarkColor},
+            {"EditorFormALine", &s.editorFormALine}, {"EditorUpPosition", &s.editorUpPosition},
+            {"Tab", &s.tab},                   {"TitleColor", &s.titleColor},
+        };
+        for (auto& d : dwords)
+            key->QueryDword(d.name, *d.value);
+        s.titleFontStored = key->Query("TitleFont", &s.titleFont, sizeof s.titleFont);
+        key->QueryDword("TitleBkColor", s.titleBkColor);
+        key->QueryDword("ArtBkColor", s.artBkColor);
+        key->QueryDword("ArtColor", s.artColor);
+        s.artFontStored = key->Query("ArtFont", &s.artFont, sizeof s.artFont);
+    } else {
+        Tell("Software\\TORI\\MIRUKA\\Atrにアクセスできませんでした");
+    }
+
+    if (std::unique_ptr<RegKey> key = registry.CreateKey(kCharKey)) {
+        ReadText(*key, "LineTopper", 31, s.lineTopper);
+        ReadText(*key, "PageMark", 4, s.pageMark);
+        std::string ids;
+        if (key->QueryString("PC-VanID", 129, ids))
+            SplitOwnIds(ids, s.ownIds);
+        s.handleCount = 0;
+        for (int n = 0; n < kMaxHandles; ++n) {
+            std::string value;
+            if (!key->QueryString(HandleName(n), 129, value) || value.empty())
+                break;
+            if (ParseHandleValue(value, s.handles[static_cast<size_t>(s.handleCount)]))
+                ++s.handleCount;
+        }
+    } else {
+        Tell("Software\\TORI\\MIRUKA\\Char ﾚｼﾞｽﾄﾘ に ｱｸｾｽ できませんでした");
+    }
+}
+
+void SaveSettings(Settings& s)
+{
+    Registry& registry = Registry::Instance();
+    {
+        std::unique_ptr<RegKey> key = registry.CreateKey(kFileKey);
+        if (!key) {
+            Tell("Software\\TORI\\MIRUKA\\Fileﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした");
+            return;
+        }
+        if (s.inputFile.find('*') == std::string::npos)
+            WildcardOf(s.inputFile);
+        key->SetString("InputFile", s.inputFile);
+        if (s.writeFile.find('*') == std::string::npos)
+            WildcardOf(s.writeFile);
+        key->SetString("WriteFile", s.writeFile);
+        key->SetString("ResEditor", s.resEditor);
+        key->SetString("EditPara", s.editPara);
+        key->SetString("WebExe", s.webExe);
+        key->SetString("SoftName", s.softName);
+        key->SetString("ResProfile", s.resProfile);
+        key->SetString("ResDefFile", s.resDefFile);
+        key->SetString("Resumdir", s.resumDir);
+        key->SetString("ISHdir", s.ishDir);
+        key->SetString("LogCutFile", s.logCutFile);
+        for (int n = 0; n < kRecentFileCount; ++n) {
+            const std::string& entry = s.recentFiles[static_cast<size_t>(n)];
+            if (!entry.empty())
+                key->SetString(RecentName(n), entry);
+            else
+                key->DeleteValue(RecentName(n));
+        }
+    }
+    {
+        std::unique_ptr<RegKey> key = registry.CreateKey(kAtrKey);
+        if (!key) {
+            Tell("Software\\TORI\\MIRUKA\\Atr ﾚｼﾞｽﾄﾘにｱｸｾｽできませんでした");
+            return;
+        }
+        auto place = [](const WindowPlace& p) { return Format("%d,%d,%d,%d", p.x, p.y, p.width, p.height); };
+        key->SetString("Main", place(s.main));
+        key->SetString("Child", place(s.child));
+        key->SetString("OnlyOneChild", place(s.onlyOneChild));
+        key->SetString("Dif", Format("%d,%d,%d", s.columnMode, s.displayOrder, s.noticeDisplay, 0));
+        struct { const char* name; uint32_t value; } dwords[] = {
+            {"MakeBAKfile", s.makeBakFile},   {"LogCutDisp", s.logCutDisp},
+            {"LogCutOk", s.logCutOk},         {"Xish", s.xish},
+            {"ToolBar", s.toolBar},           {"DispForum", s.dispForum},
+            {"DispId", s.dispId},             {"DispYymm", s.dispYymm},
+            {"DispTime", s.dispTime},         {"NoDispFlagbtn", s.noDispFlagbtn},
+            {"NoDispFlagbtn2", s.noDispFlagbtn2}, {"ActBarColor", s.actBarColor},
+            {"ActTextColor", s.actTextColor}, {"PageMarkColor", s.pageMarkColor},
+            {"EditorFormALine", s.editorFormALine}, {"EditorUpPosition", s.editorUpPosition},
+            {"Tab", s.tab},                   {"TitleColor", s.titleColor},
+        };
+        for (auto& d : dwords)
+            key->SetDword(d.name, d.value);
+        if (s.titleFontStored)
+            key->SetBinary("TitleFont", &s.titleFont, sizeof s.titleFont);
+        key->SetDword("TitleBkColor", s.titleBkColor);
+        key->SetDword("ArtBkColor", s.artBkColor);
+        key->SetDword("ArtColor", s.artColor);
+        if (s.artFontStored)
+            key->SetBinary("ArtFont", &s.artFont, sizeof s.artFont);
+    }
+    {
+        std::unique_ptr<RegKey> key = registry.CreateKey(kCharKey);
+        if (!key) {
+            Tell("Software\\TORI\\MIRUKA\\Char ﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした");
+            return;
+        }
+        key->SetString("LineTopper", s.lineTopper);
+        key->SetString("PageMark", s.pageMark);
+        key->SetString("PC-VanID", JoinOwnIds(s.ownIds));
+        s.handles[static_cast<size_t>(s.handleCount)].id[0] = '\0';
+        SortHandles(s.handles, s.handleCount);
+        for (int n = 0; n <= s.handleCount && n <= kMaxHandles; ++n) {
+            const HandleEntry& e = s.handles[static_cast<size_t>(n)];
+            if (e.id[0]) {
+                char value[64];
+                std::snprintf(value, sizeof value, "%s,%s,%ld", e.id, e.handle, static_cast<long>(e.color));
+                key->SetString(HandleName(n), value);
+            } else {
+                key->DeleteValue(HandleName(n));
+            }
+        }
+    }
+}
+
+}  // namespace miruka
