@@ -533,6 +533,47 @@ TEST_F(NiftyHeaders, HpNameComesAfterTheColonPrompt)
     EXPECT_STREQ(ctx().hpName, "ＭＩＲＵＫＡの部屋") << "a table heading is no name";
 }
 
+// --- what the extract writer puts before an article ---------------------------------
+
+// Splits a text into lines that keep their CR LF.
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (size_t lf; (lf = text.find('\n', from)) != std::string::npos; from = lf + 1)
+        out.push_back(text.substr(from, lf + 1 - from));
+    return out;
+}
+
+TEST_F(NiftyHeaders, ExtractHeadersNameTheForumAgainWhenReloaded)
+{
+    ArticleBase written;
+    auto add = [&written](int kind, const char* code, const char* name, int number) {
+        const int n = written.Count();
+        written.Slot(n) = new Article{};
+        InitArticle(*written.Slot(n), kind, static_cast<uint32_t>(n), 0, 0);
+        written.Slot(n)->forumIndex = written.RegisterForum(code, name, number);
+        std::strcpy(written.Slot(n)->number, "       37");
+        written.SetCount(n + 1);
+        return n;
+    };
+    for (const std::string& line : LinesOf(written.CommandEcho(12, add(12, "GMIRU", "ゲームの部屋", 9))))
+        RecordNiftyConferenceNames(On(line));
+    EXPECT_STREQ(base.Conference(9).name, "ゲームの部屋");
+    EXPECT_STREQ(base.Conference(9).code, "GMIRU");
+
+    for (const std::string& line : LinesOf(written.CommandEcho(13, add(13, "NifHP", "ＭＩＲＵＫＡの部屋", 0))))
+        RecordNiftyHpName(On(line));
+    EXPECT_STREQ(ctx().hpName, "ＭＩＲＵＫＡの部屋");
+
+    for (const std::string& line : LinesOf(written.CommandEcho(17, add(17, "FMIRU", "LIB ﾃﾞｰﾀ", 0)))) {
+        DetectNiftyForumEntry(On(line));
+        DetectNiftyNumberInput(On(line));
+    }
+    EXPECT_STREQ(ctx().forumCode, "FMIRU");
+    EXPECT_EQ(ctx().niftyNumber, 37);
+}
+
 // --- robustness --------------------------------------------------------------------------
 
 // Every detector, test and recogniser on every prefix of lines that reach far into
