@@ -11,27 +11,6 @@
 namespace miruka {
 namespace {
 
-bool StartsWithAny(const char* line, std::initializer_list<const char*> prefixes)
-{
-    for (const char* p : prefixes)
-        if (StartsWith(line, p)) return true;
-    return false;
-}
-
-bool StartsWithAnyNoCase(const char* line, std::initializer_list<const char*> prefixes)
-{
-    for (const char* p : prefixes)
-        if (StartsWithNoCase(line, p)) return true;
-    return false;
-}
-
-bool ContainsAny(const char* line, std::initializer_list<const char*> needles)
-{
-    for (const char* n : needles)
-        if (Contains(line, n)) return true;
-    return false;
-}
-
 // The text after the first "=", or null when the line has none.
 const char* AnswerOf(const char* line)
 {

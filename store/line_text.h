@@ -2,6 +2,7 @@
 // Comparisons on one Shift-JIS log line. Every read stops at the line's NUL, so short
 // lines are safe; columns are 1-based byte columns.
 #include <cstring>
+#include <initializer_list>
 
 #include "store/text_utils.h"
 
@@ -45,6 +46,27 @@ inline char* FindText(char* line, const char* needle)
 inline bool Contains(const char* line, const char* needle)
 {
     return FindText(line, needle) != nullptr;
+}
+
+inline bool StartsWithAny(const char* line, std::initializer_list<const char*> prefixes)
+{
+    for (const char* p : prefixes)
+        if (StartsWith(line, p)) return true;
+    return false;
+}
+
+inline bool StartsWithAnyNoCase(const char* line, std::initializer_list<const char*> prefixes)
+{
+    for (const char* p : prefixes)
+        if (StartsWithNoCase(line, p)) return true;
+    return false;
+}
+
+inline bool ContainsAny(const char* line, std::initializer_list<const char*> needles)
+{
+    for (const char* n : needles)
+        if (Contains(line, n)) return true;
+    return false;
 }
 
 // Byte k (1-based) of a line of `length` bytes; 0 past its end.

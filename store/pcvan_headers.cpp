@@ -104,20 +104,6 @@ std::string WithBackspaces(const char* line)
 
 int Length(const ParseLine& p) { return static_cast<int>(std::strlen(p.text)); }
 
-bool StartsWithAny(const char* line, std::initializer_list<const char*> prefixes)
-{
-    for (const char* prefix : prefixes)
-        if (StartsWith(line, prefix)) return true;
-    return false;
-}
-
-bool ContainsAny(const char* line, std::initializer_list<const char*> needles)
-{
-    for (const char* needle : needles)
-        if (Contains(line, needle)) return true;
-    return false;
-}
-
 // The answer typed after "=" at a "番号またはコマンド" prompt, or null for other lines.
 const char* PromptAnswer(const char* line)
 {
