@@ -184,6 +184,18 @@ void SetForum(ParseLine& p, const std::string& code, const std::string& name, in
         p.base.RegisterForum(Cut(code, 15).c_str(), Cut(name, 51).c_str(), number);
 }
 
+// A screen filed under a service or forum as it is today: its ID, title, date and forum.
+void FileAsOfToday(ParseLine& p, const std::string& id, const std::string& title, const std::string& code,
+                   const char* forumName)
+{
+    Article* a = p.article;
+    if (a == nullptr) return;
+    Put(a->id, id);
+    Put(a->title, title);
+    Put(a->date, TodayZeroFilled());
+    SetForum(p, code, forumName, 0);
+}
+
 void SetConference(ParseLine& p, int number, const std::string& name, const std::string& code)
 {
     ConferenceEntry& e = p.base.Conference(number);
@@ -442,12 +454,7 @@ void HpHeader(ParseLine& p)
 void StartWeeklyNotice(ParseLine& p)
 {
     EndHeader(p.ctx);
-    Article* a = p.article;
-    if (a == nullptr) return;
-    Put(a->id, "NIFTY   ");
-    Put(a->date, TodayZeroFilled());
-    Put(a->title, "今週のお知らせ");
-    SetForum(p, "NIFTY", "お知らせ一覧", 0);
+    FileAsOfToday(p, "NIFTY   ", "今週のお知らせ", "NIFTY", "お知らせ一覧");
 }
 
 // Kind 15 — data library list.
@@ -468,13 +475,8 @@ int LibraryListTest1(ParseLine& p)
 
 void LibraryListHeading(ParseLine& p)
 {
-    Article* a = p.article;
-    if (a == nullptr) return;
     const std::string code = CodeForNifty(p.ctx, "NIFTY");
-    Put(a->date, TodayZeroFilled());
-    Put(a->title, code + " データライブラリLIST");
-    Put(a->id, code);
-    SetForum(p, code, "LIB 一覧", 0);
+    FileAsOfToday(p, code, code + " データライブラリLIST", code, "LIB 一覧");
 }
 
 // Kind 16 — BBS message.
@@ -554,15 +556,10 @@ void LibraryEntryAttributes(ParseLine& p) { SetForum(p, CodeForNifty(p.ctx, ""),
 void StartProfile(ParseLine& p)
 {
     EndHeader(p.ctx);
-    Article* a = p.article;
-    if (a == nullptr) return;
     const std::string clean = WithoutBackspaces(p.text);
     const char* blank = std::strchr(clean.c_str(), ' ');
     const std::string name = blank != nullptr ? CutAtCr(blank + 1) : std::string();
-    Put(a->title, name);
-    Put(a->id, name);
-    SetForum(p, "NIFTY", "ﾌﾟﾛﾌｨｰﾙ ", 0);
-    Put(a->date, TodayZeroFilled());
+    FileAsOfToday(p, name, name, "NIFTY", "ﾌﾟﾛﾌｨｰﾙ ");
 }
 
 // Kind 19 — forum entry.
@@ -599,12 +596,7 @@ void ForumEntryTitle(ParseLine& p)
     const std::string title(text.c_str(), close);
     const std::string code = Trimmed(Cut(CutAtCr(FromColumn(close + 2, 5)), 8));
     Remember(p.ctx, code);
-    Article* a = p.article;
-    if (a == nullptr) return;
-    Put(a->title, title);
-    Put(a->id, code);
-    SetForum(p, code, "会議室お知らせ", 0);
-    Put(a->date, TodayZeroFilled());
+    FileAsOfToday(p, code, title, code, "会議室お知らせ");
 }
 
 // Kind 20 — notices of the message or library corner.
@@ -629,13 +621,9 @@ void CornerNoticesHeading(ParseLine& p)
     EndHeader(p.ctx);
     const bool mes = p.ctx.niftyStep == kStepMes;
     p.ctx.niftyStep = 0;
-    Article* a = p.article;
-    if (a == nullptr) return;
     const std::string code = CodeForNifty(p.ctx, "");
-    Put(a->title, code + (mes ? " 会議室" : " ライブラリ") + "お知らせ");
-    SetForum(p, code, mes ? "MESお知らせ" : "LIBお知らせ", 0);
-    Put(a->id, code);
-    Put(a->date, TodayZeroFilled());
+    FileAsOfToday(p, code, code + (mes ? " 会議室" : " ライブラリ") + "お知らせ", code,
+                  mes ? "MESお知らせ" : "LIBお知らせ");
 }
 
 // Kinds 22 and 23 — tables of contents. Every table line passes through the step-1
@@ -661,10 +649,7 @@ void ConferenceTocLine(ParseLine& p)
     if (p.ctx.nifty.tocSeen || p.article == nullptr) return;
     p.ctx.nifty.tocSeen = true;
     const std::string code = p.ctx.forumCode;
-    Put(p.article->id, code);
-    Put(p.article->date, TodayZeroFilled());
-    Put(p.article->title, code + " 会議室目次");
-    SetForum(p, code, "会議室目次", 0);
+    FileAsOfToday(p, code, code + " 会議室目次", code, "会議室目次");
 }
 
 int LibraryTocTest1(ParseLine& p)
@@ -681,12 +666,8 @@ int LibraryTocTest1(ParseLine& p)
 void LibraryTocLine(ParseLine& p)
 {
     p.keepStep1Undone = true;
-    if (p.article == nullptr) return;
     const std::string code = p.ctx.forumCode;
-    Put(p.article->id, code);
-    Put(p.article->date, TodayZeroFilled());
-    Put(p.article->title, code + " ライブラリ目次");
-    SetForum(p, code, "ライブラリ目次", 0);
+    FileAsOfToday(p, code, code + " ライブラリ目次", code, "ライブラリ目次");
 }
 
 // Kind 24 — notice.
