@@ -1,0 +1,129 @@
+// miruka-cli resume: writes the resume file of a load and prints one back.
+//
+//   resume save FILE LOG...   load the logs as one load and write FILE with the header a
+//                             title window writes (tag "3222", the first log's path, time
+//                             and size, current position 0)
+//   resume dump FILE          print the header fields, one "name<TAB>value" line each, an
+//                             empty line, then the records as dump prints them
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "cli/dump_extras.h"
+#include "store/article_base.h"
+#include "store/resume_file.h"
+#include "store/text_utils.h"
+
+namespace miruka::cli {
+
+namespace {
+
+constexpr char kUsage[] = "usage: miruka-cli resume save FILE LOG... | resume dump FILE\n";
+
+// The header of a resume file for the log at `path`, as the title window fills it.
+void FillHeader(ArticleBase& base, const std::string& path)
+{
+    Article& h = base.Scratch(0);
+    h = Article{};
+    h.serial = static_cast<uint32_t>(base.Count());
+    h.offset = static_cast<int32_t>(FileTime(path));
+    h.length = static_cast<int32_t>(FileSize(path));
+    std::snprintf(h.id, sizeof h.id, "%s", "3222");
+    std::snprintf(h.title, sizeof h.title, "%s", path.c_str());
+    h.ancestors[1] = ArticleBase::ForumColumnWidth();
+}
+
+int Save(const std::vector<std::string>& args, const CliOptions& cli)
+{
+    if (args.size() < 3) {
+        PrintError(kUsage, cli);
+        return 2;
+    }
+    const std::string& file = args[1];
+    const std::vector<std::string> logs(args.begin() + 2, args.end());
+    if (logs[0].size() >= sizeof(Article{}.title)) {
+        PrintError("ﾚｼﾞｭｰﾑの利用は出来ません\r\nﾌｧｲﾙの長さを80ｶﾗﾑ以下でお願いします\n", cli);
+        return 1;
+    }
+    auto base = std::make_unique<ArticleBase>();
+    int status = 0;
+    for (size_t i = 0; i < logs.size(); ++i)
+        if (base->LoadLog(logs[i], static_cast<int>(i), base->Count(), "") == 0) status = 1;
+    FillHeader(*base, logs[0]);
+    if (base->SaveResume(file) != 1) {
+        PrintError("ﾚｼﾞｭｰﾑﾌｧｲﾙ書き込みに失敗\r\nﾃﾞｨﾚｸﾄﾘ設定を見直してください\n", cli);
+        return 1;
+    }
+    return status;
+}
+
+void Field(std::string& out, const char* name, long long value)
+{
+    out += name;
+    out += "\t" + std::to_string(value) + "\n";
+}
+
+void TextField(std::string& out, const char* name, const char* value)
+{
+    out += name;
+    AppendDumpField(out, value);
+    out += "\n";
+}
+
+int Dump(const std::vector<std::string>& args, const CliOptions& cli)
+{
+    if (args.size() != 2) {
+        PrintError(kUsage, cli);
+        return 2;
+    }
+    auto base = std::make_unique<ArticleBase>();
+    const int result = base->LoadResume(args[1]);
+    if (result == kResumeRefused) {
+        PrintError("miruka-cli resume: " + args[1] + ": not a sound resume file, refused\n", cli);
+        return 1;
+    }
+    const Article& h = base->Scratch(0);
+    const Article& last = base->Scratch(1);
+    std::string out;
+    TextField(out, "result", result == kResumeLoaded ? "loaded" : "partly");
+    TextField(out, "tag", h.id);
+    TextField(out, "log", h.title);
+    Field(out, "columnMode", h.kind);
+    Field(out, "displayOrder", h.state);
+    Field(out, "articles", h.serial);
+    Field(out, "logTime", h.offset);
+    Field(out, "logSize", h.length);
+    Field(out, "position", h.lineCount);
+    Field(out, "fileCount", h.fileIndex);
+    Field(out, "idSelection", h.forumIndex);
+    Field(out, "treeBuilt", h.markNo);
+    Field(out, "noticeDisplay", h.ancestors[0]);
+    Field(out, "forumWidth", h.ancestors[1]);
+    Field(out, "forums", h.ancestors[kResumeForumCountSlot]);
+    TextField(out, "lastNumber", last.number);
+    TextField(out, "lastTitle", last.title);
+    out += "\n" + DumpHeaderLine();
+    for (int i = 0; i < base->Count(); ++i) out += DumpArticleLine(*base, *base->At(i));
+    Print(out, cli);
+    if (result != kResumeLoaded) {
+        PrintError("miruka-cli resume: " + args[1] + ": damaged, only the sound records were read\n", cli);
+        return 1;
+    }
+    return 0;
+}
+
+int RunResume(const std::vector<std::string>& args, const CliOptions& cli)
+{
+    if (!args.empty() && args[0] == "save") return Save(args, cli);
+    if (!args.empty() && args[0] == "dump") return Dump(args, cli);
+    PrintError(kUsage, cli);
+    return 2;
+}
+
+const CliCommand kResume{"resume", "resume save FILE LOG... | resume dump FILE   write the resume file of a load, print one",
+                         RunResume};
+
+}  // namespace
+
+}  // namespace miruka::cli
