@@ -9,52 +9,52 @@
 namespace miruka {
 namespace {
 
-std::vector<std::string> Entries(const RecentFiles& r)
+std::vector<std::string> Entries(const RecentFileList& r)
 {
     std::vector<std::string> e;
-    for (int i = 0; i < r.Count(); ++i) e.push_back(r.Entry(i));
+    for (int i = 0; i < RecentCount(r); ++i) e.push_back(r[i]);
     return e;
 }
 
 TEST(RecentFilesTest, LastFileOfALoadEndsOnTop)
 {
-    RecentFiles r;
-    r.PutOnTop({"/log/A.LOG", "/log/B.LOG", "/log/C.LOG"});
+    RecentFileList r;
+    PutRecentOnTop(r, {"/log/A.LOG", "/log/B.LOG", "/log/C.LOG"});
     EXPECT_EQ(Entries(r), (std::vector<std::string>{"/log/C.LOG", "/log/B.LOG", "/log/A.LOG"}));
 }
 
 TEST(RecentFilesTest, KnownFileMovesUpWithoutRepeating)
 {
-    RecentFiles r;
-    r.PutOnTop({"/log/A.LOG", "/log/B.LOG", "/log/C.LOG"});
-    r.PutOnTop({"/log/./A.LOG"});
+    RecentFileList r;
+    PutRecentOnTop(r, {"/log/A.LOG", "/log/B.LOG", "/log/C.LOG"});
+    PutRecentOnTop(r, {"/log/./A.LOG"});
     EXPECT_EQ(Entries(r), (std::vector<std::string>{"/log/./A.LOG", "/log/C.LOG", "/log/B.LOG"}));
 }
 
 TEST(RecentFilesTest, ThirteenthFilePushesTheOldestOut)
 {
-    RecentFiles r;
-    for (int i = 1; i <= 13; ++i) r.PutOnTop({"/log/" + std::to_string(i) + ".LOG"});
-    EXPECT_EQ(r.Count(), 12);
-    EXPECT_EQ(r.Entry(0), "/log/13.LOG");
-    EXPECT_EQ(r.Entry(11), "/log/2.LOG");
-    EXPECT_EQ(r.Find("/log/1.LOG"), -1);
+    RecentFileList r;
+    for (int i = 1; i <= 13; ++i) PutRecentOnTop(r, {"/log/" + std::to_string(i) + ".LOG"});
+    EXPECT_EQ(RecentCount(r), 12);
+    EXPECT_EQ(r[0], "/log/13.LOG");
+    EXPECT_EQ(r[11], "/log/2.LOG");
+    EXPECT_EQ(FindRecent(r, "/log/1.LOG"), -1);
 }
 
 TEST(RecentFilesTest, RemovingAMissingFileClosesTheGap)
 {
-    RecentFiles r;
-    r.PutOnTop({"/log/A.LOG", "/log/B.LOG", "/log/C.LOG"});
-    r.Remove(1);
+    RecentFileList r;
+    PutRecentOnTop(r, {"/log/A.LOG", "/log/B.LOG", "/log/C.LOG"});
+    RemoveRecent(r, 1);
     EXPECT_EQ(Entries(r), (std::vector<std::string>{"/log/C.LOG", "/log/A.LOG"}));
-    EXPECT_EQ(r.Entry(11), "");
+    EXPECT_EQ(r[11], "");
 }
 
 TEST(RecentFilesTest, MenuShowsTenNumberedEntries)
 {
-    RecentFiles r;
-    for (int i = 1; i <= 12; ++i) r.PutOnTop({"/l/" + std::to_string(i)});
-    const std::vector<std::string> texts = r.MenuTexts();
+    RecentFileList r;
+    for (int i = 1; i <= 12; ++i) PutRecentOnTop(r, {"/l/" + std::to_string(i)});
+    const std::vector<std::string> texts = RecentMenuTexts(r);
     ASSERT_EQ(texts.size(), 10u);
     EXPECT_EQ(texts[0], "&0: /l/12");
     EXPECT_EQ(texts[9], "&9: /l/3");

@@ -1,0 +1,541 @@
+#include "dialogs/multi_open_dlg.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "platform/desktop.h"
+#include "platform/gdi.h"
+#include "platform/help_viewer.h"
+#include "platform/modal.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "store/text_utils.h"
+
+namespace miruka {
+
+namespace {
+
+constexpr int kHelpTopic = 4003;
+constexpr int kPatternBytes = 255;
+constexpr int kHistoryValueBytes = 256;
+
+std::string CurrentDirectory()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string("/");
+}
+
+std::string Cp932(const QString& text)
+{
+    std::string out;
+    platform::FromScreen(text, out);
+    return out;
+}
+
+// Names of the visible subdirectories of `directory`, sorted.
+std::vector<std::string> Subdirectories(const std::string& directory)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        struct stat st;
+        if (stat((WithSlash(directory) + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string NumberedName(const char* base, const std::string& suffix, int n)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%s%02d", base, suffix.c_str(), n);
+    return name;
+}
+
+}  // namespace
+
+std::vector<int>& TMultiOpenDlg::SelectionPositions()
+{
+    static std::vector<int> positions;
+    return positions;
+}
+
+TMultiOpenDlg::TMultiOpenDlg(QWidget* parent, std::string& path, int mode, std::vector<std::string>& selected,
+                             const std::string& title, platform::RegKey* key)
+    : QDialog(parent), path_(path), mode_(mode), selected_(selected), key_(key)
+{
+    setObjectName(QStringLiteral("TMultiOpenDlg"));
+    if (mode_ == kModeOther) selected_.clear();
+    BuildControls(title);
+
+    // Set-up: the start path made absolute in the caller's buffer, split into the
+    // listing directory and the pattern; a named file becomes the pre-selection.
+    const std::string cwd = CurrentDirectory();
+    if (path_.find('/') == std::string::npos) path_ = WithSlash(cwd) + path_;
+    startHasWildcard_ = HasWildcard(path_);
+    OpenStart start = SplitStartPath(path_, cwd);
+    if (!ListDirectories(start.directory)) {
+        start = SplitStartPath("*.*", CurrentDirectory());
+        ListDirectories(start.directory);
+    }
+    preselection_ = start.preselection;
+    pattern_->setEditText(platform::ToScreen(start.pattern));
+
+    ReadRegistry();
+    PutCurrentDirectoryOnTop();
+    history_->setCurrentIndex(0);
+    files_->setFocus();
+    fileListFocus_ = false;   // the dialog is not shown yet: nothing has the focus
+}
+
+void TMultiOpenDlg::BuildControls(const std::string& title)
+{
+    setWindowTitle(title.empty() ? QStringLiteral("OpenFile") : platform::ToScreen(title));
+    setModal(true);
+    resize(560, 400);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, platform::ToQColor(platform::SystemColor(platform::SysColor::ButtonFace)));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto id = [](QWidget* w, int n) { platform::SetControlId(w, n); return w; };
+    auto label = [this](const char* text) { return new QLabel(platform::ToScreen(text), this); };
+
+    pattern_ = new QComboBox(this);
+    id(pattern_, 601);
+    pattern_->setEditable(true);
+    pattern_->setInsertPolicy(QComboBox::NoInsert);
+    pattern_->lineEdit()->setMaxLength(kPatternBytes);
+    pattern_->setMaxVisibleItems(kHistoryShown);
+
+    files_ = new QListWidget(this);
+    id(files_, 603);
+    files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    files_->setFont(platform::FixedSystemFont());
+    files_->setViewMode(QListView::ListMode);
+    files_->setFlow(QListView::TopToBottom);
+    files_->setWrapping(true);
+    files_->setResizeMode(QListView::Adjust);
+    files_->setUniformItemSizes(true);
+    files_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    directory_ = new QLabel(this);
+    id(directory_, 604);
+    dirList_ = new QListWidget(this);
+    id(dirList_, 602);
+
+    auto* sortBox = new QGroupBox(platform::ToScreen("ファイル名のソート(&S)"), this);
+    auto* keyBox = new QWidget(sortBox);
+    auto* orderBox = new QWidget(sortBox);
+    id(keyBox, 609);
+    id(orderBox, 613);
+    sortKey_ = new QButtonGroup(this);
+    sortOrder_ = new QButtonGroup(this);
+    auto* keyLayout = new QVBoxLayout(keyBox);
+    auto* orderLayout = new QVBoxLayout(orderBox);
+    const struct { int id; const char* text; QButtonGroup* group; QVBoxLayout* layout; QWidget* box; } radios[] = {
+        {610, "名前", sortKey_, keyLayout, keyBox},   {611, "拡張子", sortKey_, keyLayout, keyBox},
+        {612, "時刻", sortKey_, keyLayout, keyBox},   {614, "昇順", sortOrder_, orderLayout, orderBox},
+        {615, "降順", sortOrder_, orderLayout, orderBox},
+    };
+    for (const auto& r : radios) {
+        auto* button = new QRadioButton(platform::ToScreen(r.text), r.box);
+        id(button, r.id);
+        r.group->addButton(button, r.id);
+        r.layout->addWidget(button);
+    }
+    auto* sortLayout = new QHBoxLayout(sortBox);
+    sortLayout->addWidget(keyBox);
+    sortLayout->addWidget(orderBox);
+
+    history_ = new QComboBox(this);
+    id(history_, 620);
+    history_->setEditable(false);
+    history_->setMaxVisibleItems(kHistoryShown);
+
+    auto button = [this, &id](int n, const char* text) {
+        auto* b = new QPushButton(platform::ToScreen(text), this);
+        id(b, n);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    QPushButton* ok = button(1, "ＯＫ");
+    QPushButton* cancel = button(2, "ｷｬﾝｾﾙ");
+    QPushButton* all = button(616, "全ﾏｰｸ");
+    QPushButton* invert = button(618, "反転");
+    QPushButton* none = button(617, "全解除");
+    QPushButton* help = button(619, "HELP");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label("ファイル名(&N):"), 0, 0);
+    grid->addWidget(pattern_, 1, 0);
+    grid->addWidget(label("一覧(&L):"), 2, 0);
+    grid->addWidget(files_, 3, 0, 4, 1);
+    grid->addWidget(label("ディレクトリ(&D):"), 0, 1);
+    grid->addWidget(directory_, 1, 1);
+    grid->addWidget(dirList_, 2, 1, 2, 1);
+    grid->addWidget(sortBox, 4, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {ok, cancel, all, invert, none, help}) buttons->addWidget(b);
+    grid->addLayout(buttons, 7, 0, 1, 2);
+    grid->addWidget(label("ﾃﾞｨﾚｸﾄﾘのﾋｽﾄﾘｰ(&H):"), 5, 1);
+    grid->addWidget(history_, 6, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+
+    connect(ok, &QPushButton::clicked, this, [this] { ClearFocusFlags(); Confirm(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { done(platform::IdCancel); });
+    connect(all, &QPushButton::clicked, this, [this] { files_->selectAll(); });
+    connect(none, &QPushButton::clicked, this, [this] { files_->clearSelection(); });
+    connect(invert, &QPushButton::clicked, this, [this] {
+        const std::vector<int> rows = SelectedRows();
+        files_->selectAll();
+        for (int r : rows) files_->item(r)->setSelected(false);
+    });
+    connect(help, &QPushButton::clicked, this, [] { platform::HelpViewer::Instance().ShowTopic(kHelpTopic); });
+
+    connect(sortKey_, &QButtonGroup::idToggled, this, [this](int, bool on) { if (on) SortButtonChanged(); });
+    connect(sortOrder_, &QButtonGroup::idToggled, this, [this](int, bool on) { if (on) SortButtonChanged(); });
+
+    connect(files_, &QListWidget::itemDoubleClicked, this, [this] {
+        ClearFocusFlags();
+        fileListFocus_ = true;
+        Confirm();
+    });
+    connect(dirList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        ClearFocusFlags();
+        dirListFocus_ = true;
+        listingDir_ = DirectoryOfEntry(item);
+    });
+    connect(dirList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { EnterDirectoryEntry(item); });
+
+    connect(pattern_, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        ClearFocusFlags();
+        patternFocus_ = true;
+        patternEdited_ = true;
+        Confirm();
+    });
+    connect(pattern_->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        patternEdited_ = true;
+        files_->clearSelection();
+    });
+    connect(history_, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        ClearFocusFlags();
+        historyFocus_ = true;
+        historyPicked_ = true;
+        Confirm();
+    });
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == nullptr || now->window() != this) return;
+        ClearFocusFlags();
+        patternFocus_ = now == pattern_ || now == pattern_->lineEdit();
+        fileListFocus_ = now == files_;
+        dirListFocus_ = now == dirList_;
+        historyFocus_ = now == history_;
+    });
+    for (QWidget* w : {static_cast<QWidget*>(pattern_->lineEdit()), static_cast<QWidget*>(files_),
+                       static_cast<QWidget*>(dirList_), static_cast<QWidget*>(history_)})
+        w->installEventFilter(this);
+}
+
+bool TMultiOpenDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ClearFocusFlags();
+            patternFocus_ = watched == pattern_->lineEdit();
+            fileListFocus_ = watched == files_;
+            dirListFocus_ = watched == dirList_;
+            historyFocus_ = watched == history_;
+            if (historyFocus_) historyPicked_ = true;
+            Confirm();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TMultiOpenDlg::ClearFocusFlags()
+{
+    patternFocus_ = historyFocus_ = dirListFocus_ = fileListFocus_ = false;
+}
+
+std::string TMultiOpenDlg::PatternText() const { return Cp932(pattern_->currentText()); }
+
+int TMultiOpenDlg::SortKey() const
+{
+    const int checked = sortKey_->checkedId();
+    return checked == 611 ? kSortByExtension : checked == 612 ? kSortByTime : kSortByName;
+}
+
+bool TMultiOpenDlg::ListDirectories(const std::string& directory)
+{
+    const std::string dir = directory.empty() ? CurrentDirectory() : directory;
+    DIR* probe = opendir(dir.c_str());
+    if (probe == nullptr) return false;
+    closedir(probe);
+    if (chdir(dir.c_str()) != 0) return false;
+    const std::string cwd = CurrentDirectory();
+    dirList_->clear();
+    if (cwd != "/") dirList_->addItem(QStringLiteral("[..]"));
+    for (const std::string& name : Subdirectories(cwd))
+        dirList_->addItem(QStringLiteral("[") + QString::fromLocal8Bit(name.c_str()) + QStringLiteral("]"));
+    directory_->setText(QString::fromLocal8Bit(cwd.c_str()));
+    listingDir_ = WithSlash(cwd);
+    return true;
+}
+
+std::string TMultiOpenDlg::DirectoryOfEntry(const QListWidgetItem* item) const
+{
+    QString text = item->text();
+    if (text.startsWith('[') && text.endsWith(']')) text = text.mid(1, text.size() - 2);
+    const std::string name = text.toLocal8Bit().toStdString();
+    const std::string cwd = WithSlash(CurrentDirectory());
+    if (name == "..") return DirectoryOf(cwd.substr(0, cwd.size() - 1));
+    return cwd + name + "/";
+}
+
+void TMultiOpenDlg::EnterDirectoryEntry(QListWidgetItem* item)
+{
+    const std::string previous = CurrentDirectory();
+    if (!ListDirectories(DirectoryOfEntry(item))) ListDirectories(previous);
+    ListFiles();
+    dirList_->setCurrentRow(0);
+}
+
+void TMultiOpenDlg::ListFiles()
+{
+    platform::WaitCursor wait(this);
+    const std::string spec = WithSlash(listingDir_) + PatternText();
+    const std::string dir = DirectoryOf(spec);
+    const std::string name = spec.substr(dir.size());
+    size_t longest = 0;
+    records_ = ListMatchingFiles(dir, name, &longest);
+    SortFileRecords(records_, SortKey());
+    const bool ascending = sortOrder_->checkedId() != 615;
+    files_->clear();
+    for (const std::string& item : ListItems(records_, ascending, startHasWildcard_, TodayNumber()))
+        files_->addItem(platform::ToScreen(item));
+
+    const QString text = pattern_->currentText();
+    std::vector<std::string> history = PatternHistory();
+    AddPatternToHistory(history, PatternText());
+    pattern_->clear();
+    for (const std::string& h : history) pattern_->addItem(platform::ToScreen(h));
+    pattern_->setEditText(text);
+
+    const QFontMetrics m(files_->font());
+    files_->setGridSize(QSize(int(longest + 2) * m.averageCharWidth(), m.height() + 2));
+}
+
+void TMultiOpenDlg::Reselect(bool afterConfirmStep)
+{
+    if (!preselection_.empty()) {
+        bool found = false;
+        for (int r = 0; r < files_->count(); ++r) {
+            const std::string name = ItemFileName(Cp932(files_->item(r)->text()), startHasWildcard_);
+            if (strcasecmp(name.c_str(), preselection_.c_str()) == 0) {
+                files_->item(r)->setSelected(true);
+                found = true;
+                break;
+            }
+        }
+        if (!found) files_->selectAll();
+    } else if (!selected_.empty()) {
+        const std::vector<int>& positions = SelectionPositions();
+        for (size_t k = 0; k < positions.size() && k < selected_.size(); ++k)
+            if (positions[k] >= 0 && positions[k] < files_->count()) files_->item(positions[k])->setSelected(true);
+    }
+    if (afterConfirmStep || !fileListFocus_) files_->clearSelection();
+}
+
+void TMultiOpenDlg::SortButtonChanged()
+{
+    if (setUp_) {
+        setUp_ = false;
+        return;
+    }
+    ListFiles();
+    Reselect(false);
+}
+
+void TMultiOpenDlg::ReadRegistry()
+{
+    uint32_t key = 1, order = 1;
+    if (key_) {
+        key_->QueryDword("SortName" + Suffix(), key);
+        key_->QueryDword("SortUpdown" + Suffix(), order);
+    }
+    // Values outside the buttons start as name, ascending.
+    if (key < 1 || key > 3) key = 1;
+    if (order < 1 || order > 2) order = 1;
+    sortKey_->button(609 + static_cast<int>(key))->setChecked(true);
+    sortOrder_->button(613 + static_cast<int>(order))->setChecked(true);
+
+    if (!key_) return;
+    std::string value;
+    for (int n = 0; n < kHistorySlots && key_->QueryString(NumberedName("WildcardFileName", Suffix(), n), kHistoryValueBytes, value); ++n)
+        pattern_->addItem(platform::ToScreen(value));
+    for (int n = 0; n < kHistorySlots && key_->QueryString(NumberedName("DirHistory", Suffix(), n), kHistoryValueBytes, value); ++n)
+        history_->addItem(QString::fromLocal8Bit(value.c_str()));
+    const QString text = pattern_->currentText();
+    pattern_->setEditText(text);
+}
+
+void TMultiOpenDlg::PutCurrentDirectoryOnTop()
+{
+    std::vector<std::string> history = DirectoryHistory();
+    AddDirectoryToHistory(history, CurrentDirectory());
+    history_->clear();
+    for (const std::string& h : history) history_->addItem(QString::fromLocal8Bit(h.c_str()));
+}
+
+void TMultiOpenDlg::SaveRegistry()
+{
+    if (!key_) return;
+    const int checked = sortKey_->checkedId();
+    if (checked >= 610 && checked <= 612) key_->SetDword("SortName" + Suffix(), static_cast<uint32_t>(checked - 609));
+    key_->SetDword("SortUpdown" + Suffix(), sortOrder_->checkedId() == 614 ? 1 : 2);
+
+    const std::vector<std::string> patterns = PatternsToSave(PatternHistory(), PatternText());
+    for (size_t n = 0; n < patterns.size(); ++n)
+        key_->SetString(NumberedName("WildcardFileName", Suffix(), static_cast<int>(n)), patterns[n]);
+
+    for (int n = 0; n < kHistorySlots && key_->Get(NumberedName("DirHistory", Suffix(), n)); ++n)
+        key_->DeleteValue(NumberedName("DirHistory", Suffix(), n));
+    const std::vector<std::string> dirs = DirectoryHistory();
+    for (size_t n = 0; n < dirs.size(); ++n)
+        key_->SetString(NumberedName("DirHistory", Suffix(), static_cast<int>(n)), dirs[n]);
+    key_->Flush();
+}
+
+void TMultiOpenDlg::Confirm()
+{
+    if (historyPicked_ && historyFocus_) {
+        historyPicked_ = false;
+        const int index = history_->currentIndex();
+        const std::string dir = history_->currentText().toLocal8Bit().toStdString();
+        if (!ListDirectories(dir)) {
+            platform::Beep();
+            if (platform::MessageBox(this, "このヒストリーを削除しますか？", "選択されたディレクトリは現在、存在しません",
+                                     platform::Icon::Question, platform::Buttons::YesNo) == platform::IdYes &&
+                index >= 0)
+                history_->removeItem(index);
+            ListDirectories(CurrentDirectory());
+        }
+        ListFiles();
+        Reselect(true);
+        history_->hidePopup();
+        return;
+    }
+    if (patternFocus_ && patternEdited_ && HasWildcard(PatternText())) {
+        patternEdited_ = false;
+        ListFiles();
+        Reselect(true);
+        pattern_->hidePopup();
+        return;
+    }
+    if (dirListFocus_ && dirList_->currentItem() != nullptr) {
+        EnterDirectoryEntry(dirList_->currentItem());
+        return;
+    }
+
+    const std::string text = PatternText();
+    if (text.empty()) {
+        platform::Beep();
+        return;
+    }
+    const std::string confirmed = WithSlash(CurrentDirectory()) + text;
+    if (static_cast<int>(confirmed.size()) > kMaxConfirmedPath) {
+        platform::MessageBox(this, "パスが長いので短いﾌｧｲﾙ名か\r\n浅いﾃﾞｨﾚｸﾄﾘでお願いします", "MIRUKA",
+                             platform::Icon::Error);
+        return;
+    }
+    path_ = confirmed;
+
+    std::vector<int> rows = SelectedRows();
+    if (rows.size() > static_cast<size_t>(kMaxListedFiles)) rows.resize(kMaxListedFiles);
+    SelectionPositions() = rows;
+    selected_.clear();
+    for (int r : rows)
+        selected_.push_back(WithSlash(CurrentDirectory()) +
+                            ItemFileName(Cp932(files_->item(r)->text()), startHasWildcard_));
+    records_.clear();
+    PutCurrentDirectoryOnTop();
+    SaveRegistry();
+    done(platform::IdOk);
+}
+
+std::vector<std::string> TMultiOpenDlg::Items() const
+{
+    std::vector<std::string> items;
+    for (int r = 0; r < files_->count(); ++r) items.push_back(Cp932(files_->item(r)->text()));
+    return items;
+}
+
+std::vector<int> TMultiOpenDlg::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (int r = 0; r < files_->count(); ++r)
+        if (files_->item(r)->isSelected()) rows.push_back(r);
+    return rows;
+}
+
+std::vector<std::string> TMultiOpenDlg::PatternHistory() const
+{
+    std::vector<std::string> h;
+    for (int i = 0; i < pattern_->count(); ++i) h.push_back(Cp932(pattern_->itemText(i)));
+    return h;
+}
+
+std::vector<std::string> TMultiOpenDlg::DirectoryHistory() const
+{
+    std::vector<std::string> h;
+    for (int i = 0; i < history_->count(); ++i) h.push_back(history_->itemText(i).toLocal8Bit().toStdString());
+    return h;
+}
+
+void TMultiOpenDlg::PickDirectory(int index)
+{
+    history_->setCurrentIndex(index);
+    emit history_->activated(index);
+}
+
+void TMultiOpenDlg::TypePatternAndEnter(const std::string& text)
+{
+    pattern_->lineEdit()->setText(platform::ToScreen(text));
+    patternEdited_ = true;
+    files_->clearSelection();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pattern_->lineEdit(), &press);
+}
+
+}  // namespace miruka

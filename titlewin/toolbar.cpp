@@ -1,0 +1,172 @@
+#include "titlewin/toolbar.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QToolButton>
+
+#include "dialogs/help_window.h"
+#include "platform/desktop.h"
+#include "platform/gdi.h"
+#include "platform/text.h"
+
+namespace miruka {
+
+namespace {
+
+struct IconLook {
+    int id;
+    const char* glyph;   // cp932
+    QRgb color;
+};
+
+// Loading blue, article green, search orange, columns teal, orders purple, jumps grey.
+const IconLook kIcons[] = {
+    {801, "新", 0x2f6fd0}, {802, "追", 0x2f6fd0}, {804, "抽", 0x2f9a4a}, {822, "ISH", 0x2f9a4a},
+    {812, "検", 0xd07a1f}, {813, "絞", 0xd07a1f}, {814, "戻", 0xd07a1f}, {815, "F", 0x1f8f8f},
+    {816, "ID", 0x1f8f8f}, {817, "日", 0x1f8f8f}, {818, "F+I", 0x1f8f8f}, {806, "原", 0x7a3fb0},
+    {807, "逆", 0x7a3fb0}, {808, "会", 0x7a3fb0}, {809, "見", 0x7a3fb0}, {810, "ID順", 0x7a3fb0},
+    {823, "時", 0x7a3fb0}, {811, "木", 0x7a3fb0}, {819, "↑", 0x606060}, {820, "↓", 0x606060},
+    {864, "?", 0xb03030},
+};
+
+}  // namespace
+
+QIcon TTitleToolBar::IconFor(int id)
+{
+    const IconLook* look = nullptr;
+    for (const IconLook& l : kIcons)
+        if (l.id == id) look = &l;
+    QPixmap pixmap(26, 26);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor base = look ? QColor(look->color) : QColor(Qt::gray);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(1, 1, 24, 24), 5, 5);
+    p.fillPath(frame, base);
+    p.setPen(base.darker(150));
+    p.drawPath(frame);
+    if (look) {
+        const QString glyph = platform::ToScreen(look->glyph);
+        QFont f = platform::FixedSystemFont();
+        f.setBold(true);
+        f.setPixelSize(glyph.size() >= 3 ? 9 : glyph.size() == 2 ? 11 : 16);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 26, 26), Qt::AlignCenter, glyph);
+    }
+    p.end();
+    QIcon icon(pixmap);
+    return icon;
+}
+
+TTitleToolBar::TTitleToolBar(QWidget* parent, int hidden1, int hidden2, int screenWidth,
+                             std::function<void(int)> onCommand)
+    : QWidget(parent),
+      buttons_(TitleToolButtons(hidden1, hidden2, screenWidth)),
+      orderLabels_(ShownOrderLabels(hidden1, hidden2))
+{
+    setObjectName(QStringLiteral("ToolBar"));
+    setFixedHeight(kHeight);
+    setAutoFillBackground(true);
+    for (const ToolButton& b : buttons_) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::number(b.id));
+        button->setGeometry(b.x, 2, kToolButtonWidth, kToolButtonWidth);
+        button->setIcon(IconFor(b.id));
+        button->setIconSize(QSize(26, 26));
+        button->setAutoRaise(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        const int command = b.command;
+        connect(button, &QToolButton::clicked, this, [onCommand, command] { onCommand(command); });
+        widgets_[b.id] = button;
+    }
+    ApplyFlags(ToolbarFlags{});
+}
+
+void TTitleToolBar::ApplyFlags(const ToolbarFlags& flags)
+{
+    for (auto& [id, button] : widgets_) button->setEnabled(flags.Enabled(id));
+}
+
+QAbstractButton* TTitleToolBar::Button(int id) const
+{
+    const auto it = widgets_.find(id);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+ToolbarTips::ToolbarTips(QWidget* owner, platform::Timers& timers) : owner_(owner), timers_(timers) {}
+
+ToolbarTips::~ToolbarTips()
+{
+    if (tip_) delete tip_.data();
+}
+
+THelpWindow* ToolbarTips::Tip() const { return tip_.data(); }
+
+void ToolbarTips::Check(int x, int y, const std::vector<std::string>& orderLabels)
+{
+    if (y > 128 || y < -64) return;
+    const std::string text = ToolTipTextAt(x, orderLabels);
+    timers_.Kill(kToolTipTimer);
+    if (text.empty() || y < 0 || y >= 32) {
+        if (tip_) tip_->close();
+        tip_ = nullptr;
+        tipOpen_ = false;
+        suppressed_ = false;
+        return;
+    }
+    if (!tipOpen_) {
+        if (text != text_) suppressed_ = false;
+        text_ = text;
+        if (!suppressed_) timers_.Set(kToolTipTimer, kTipDelayMs);
+        return;
+    }
+    if (!tip_) {
+        // Closed by the user: no new tip for this button until the mouse leaves it.
+        tipOpen_ = false;
+        suppressed_ = true;
+        return;
+    }
+    if (tip_->Text() != text) {
+        tip_->close();
+        tip_ = nullptr;
+        tipOpen_ = false;
+        text_ = text;
+    }
+}
+
+void ToolbarTips::TimerFired(int screenX, int screenY)
+{
+    timers_.Kill(kToolTipTimer);
+    if (tip_) tip_->close();
+    tip_ = new THelpWindow(owner_, text_, screenX + 10, screenY + 16);
+    tipOpen_ = true;
+}
+
+void ToolbarTips::Hide()
+{
+    timers_.Kill(kToolTipTimer);
+    THelpWindow::CloseFirst();
+    if (tip_) tip_->close();
+    tip_ = nullptr;
+    tipOpen_ = false;
+    suppressed_ = true;
+}
+
+void ToolbarTips::StartPolling(QWidget* client, std::function<bool()> enabled, std::vector<std::string> orderLabels)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || poll_ != nullptr) return;
+    poll_ = new QTimer(owner_);
+    QObject::connect(poll_, &QTimer::timeout, owner_, [this, client, enabled, orderLabels] {
+        if (!owner_->isActiveWindow() || !enabled()) return;
+        const QPoint p = client->mapFromGlobal(QCursor::pos());
+        Check(p.x(), p.y(), orderLabels);
+    });
+    poll_->start(100);
+}
+
+}  // namespace miruka
