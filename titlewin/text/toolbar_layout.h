@@ -10,7 +10,7 @@ namespace miruka {
 constexpr int kToolButtonWidth = 32;
 constexpr int kToolSeparatorWidth = 6;
 constexpr int kToolbarLeft = 6;
-constexpr int kTipTimer = 789;
+constexpr int kToolTipTimer = 789;
 constexpr int kTipDelayMs = 200;
 
 struct ToolButton {
