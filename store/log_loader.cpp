@@ -55,7 +55,8 @@ const Detector* ChainFor(const char* line)
     default: break;
     }
     static const char kPrompt[] = "＞";
-    return std::strncmp(line, kPrompt, sizeof kPrompt - 1) == 0 ? kPromptFirst : kOtherFirst;
+    static_assert(sizeof kPrompt == 3, "a double-byte character");
+    return line[0] == kPrompt[0] && line[1] == kPrompt[1] ? kPromptFirst : kOtherFirst;
 }
 
 int RunChain(const Detector* chain, ParseLine& p)
@@ -206,7 +207,9 @@ bool Loader::ReadLine(ParseLine& p)
 
     // "=== " and "@@@" header lines cut by the 82-byte limit are joined with their next
     // piece once.
-    if ((StartsWith(line_, "=== ") || StartsWith(line_, "@@@")) && std::memchr(line_, '\n', len) == nullptr) {
+    const bool joinable = (line_[0] == '=' && line_[1] == '=' && line_[2] == '=' && line_[3] == ' ') ||
+                          (line_[0] == '@' && line_[1] == '@' && line_[2] == '@');
+    if (joinable && line_[len - 1] != '\n') {
         const char* more = nullptr;
         if (int extra = file_->NextLine(more)) {
             std::memcpy(line_ + len, more, static_cast<size_t>(extra));

@@ -1,0 +1,154 @@
+// Loading a large log with LoadLog against a plain line split of the same bytes (the
+// file read into memory and cut at every LF with memchr). The target: a load costs at
+// most 5 times the plain split, and its peak memory stays within the file size, the
+// store and 16 MB.
+//
+// The log is MIRUKA_BENCH_LOG when set, else a synthetic log of 20000 articles and
+// about 40 MB written to a temporary file (bench/synthetic_log.h).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/synthetic_log.h"
+#include "store/article_base.h"
+#include "store/text_utils.h"
+
+namespace {
+
+using miruka::ArticleBase;
+
+std::string& LogPath()
+{
+    static std::string path;
+    return path;
+}
+
+std::string PrepareLog()
+{
+    if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) return env;
+    char path[] = "/tmp/miruka-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {};
+    std::FILE* out = fdopen(fd, "wb");
+    miruka::bench::SyntheticLog log(19970503);
+    const int64_t n = log.Write(out, 20000, 40LL << 20);
+    std::fclose(out);
+    return n > 0 ? path : std::string();
+}
+
+// The baseline: read the whole file and find every line end.
+size_t PlainLineSplit(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::unique_ptr<char[]> data(new char[static_cast<size_t>(size) + 2]);
+    const size_t got = std::fread(data.get(), 1, static_cast<size_t>(size), f);
+    std::fclose(f);
+    size_t lines = 0;
+    const char* p = data.get();
+    const char* end = p + got;
+    while (p < end) {
+        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        p = lf != nullptr ? static_cast<const char*>(lf) + 1 : end;
+        ++lines;
+    }
+    return lines;
+}
+
+void BM_PlainLineSplit(benchmark::State& state)
+{
+    size_t lines = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(lines = PlainLineSplit(LogPath()));
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void LoadOnce(benchmark::State& state, const std::string& text)
+{
+    std::string pattern = text;
+    if (!pattern.empty()) miruka::KanaPattern(pattern);
+    int count = 0;
+    for (auto _ : state) {
+        auto base = std::make_unique<ArticleBase>();
+        base->LoadLog(LogPath(), 0, 0, pattern);
+        count = base->Count();
+    }
+    state.counters["articles"] = count;
+}
+
+void BM_LoadLog(benchmark::State& state) { LoadOnce(state, ""); }
+void BM_LoadLogSearching(benchmark::State& state) { LoadOnce(state, "ミルカ"); }
+
+BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadLogSearching)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the real time per iteration of every run beside the usual console output.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+long PeakKilobytes()
+{
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    LogPath() = PrepareLog();
+    if (LogPath().empty()) {
+        std::fprintf(stderr, "load_log_bench: no log to load\n");
+        return 1;
+    }
+    const double fileMb = static_cast<double>(miruka::FileSize(LogPath())) / (1 << 20);
+
+    // Peak memory of one load, measured before anything else has grown the process.
+    const long before = PeakKilobytes();
+    int count = 0;
+    {
+        auto base = std::make_unique<ArticleBase>();
+        base->LoadLog(LogPath(), 0, 0, "");
+        count = base->Count();
+    }
+    const double loadMb = static_cast<double>(PeakKilobytes() - before) / 1024;
+    const double storeMb = (static_cast<double>(sizeof(ArticleBase)) + count * sizeof(miruka::Article)) / (1 << 20);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nlog: %s, %.1f MB, %d articles\n", LogPath().c_str(), fileMb, count);
+    std::printf("peak memory of one load: %.1f MB (file %.1f MB + store %.1f MB + %.1f MB; target: + 16 MB at most)\n",
+                loadMb, fileMb, storeMb, loadMb - fileMb - storeMb);
+    const auto split = reporter.seconds.find("BM_PlainLineSplit");
+    for (const char* name : {"BM_LoadLog", "BM_LoadLogSearching"}) {
+        const auto load = reporter.seconds.find(name);
+        if (split != reporter.seconds.end() && load != reporter.seconds.end() && split->second > 0)
+            std::printf("%s / plain line split: %.2fx%s\n", name, load->second / split->second,
+                        std::strcmp(name, "BM_LoadLog") == 0 ? " (target: 5x at most)" : "");
+    }
+    if (std::getenv("MIRUKA_BENCH_LOG") == nullptr) unlink(LogPath().c_str());
+    return 0;
+}
