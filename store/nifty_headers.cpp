@@ -44,7 +44,6 @@ struct Line {
         out.resize(std::strlen(out.c_str()));
         return out;
     }
-    std::string From(int k) const { return FromColumn(s, k); }
 };
 
 // A text that contains the needle, ASCII letters compared without case, on character
@@ -61,6 +60,7 @@ bool ContainsNoCase(const char* text, const char* needle)
 // ---------------------------------------------------------------------------------
 // Small text operations
 
+// The text up to its line end; a line that ends in a bare LF is cut there.
 std::string CutAtCr(const std::string& text)
 {
     const size_t cr = text.find('\r');
