@@ -416,6 +416,10 @@ TEST_F(NiftyHeaders, ForumEntryRemembersTheCodeAndReadsTheTitleLine)
     EXPECT_FALSE(ctx().headerOpen);
 
     EXPECT_EQ(r.headerTest2(On("ようこそ\r\n")), 0);
+    ctx().headerOpen = true;
+    EXPECT_EQ(r.headerTest2(On("＞mes\r\n")), 0);
+    EXPECT_TRUE(ctx().bodyOpen) << "a command typed before the title line ends the header";
+    ctx().bodyOpen = false;
     const std::string title = "＜ミルカフォーラム＞ GO FMIRU\r\n";
     ASSERT_EQ(r.headerTest2(On(title)), 1);
     r.step2(On(title));
@@ -447,6 +451,9 @@ TEST_F(NiftyHeaders, CornerNoticesTitleFollowsTheCommand)
         EXPECT_STREQ(article.id, "FMIRU");
         EXPECT_EQ(ctx().niftyStep, 0);
     }
+    ctx().headerOpen = true;
+    EXPECT_EQ(r.headerTest1(On("＞2\r\n")), kNotThisKind);
+    EXPECT_FALSE(ctx().headerOpen) << "a typed command closes the header";
 }
 
 // --- kinds 22, 23: tables of contents ----------------------------------------------
