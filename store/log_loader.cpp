@@ -132,7 +132,11 @@ private:
     int FirstOfThisLine() const { return joined_ ? lineNo_ - 1 : lineNo_; }
 
     const KindRules* RulesOf(int32_t kind) const { return rules_.rulesFor(kind); }
-    int Detect(ParseLine& p) const { return rules_.detectStart(p); }
+    int Detect(ParseLine& p) const
+    {
+        p.article = Record();
+        return rules_.detectStart(p);
+    }
 
     ArticleBase& base_;
     ParserContext& ctx_;
@@ -310,7 +314,7 @@ void Loader::ReopenPrevious()
 Loader::Flow Loader::NoHeaderOpen(ParseLine& p, int& lineClass)
 {
     if (ctx_.senderPending && StartsWith(line_, "From:")) {
-        ReadSenderLine(p);
+        if (Record() != nullptr) Call(ReadSenderLine, p);
         ctx_.senderPending = false;
     }
     int k = Detect(p);
