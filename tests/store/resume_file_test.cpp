@@ -258,13 +258,19 @@ TEST_F(ResumeFile, MissingFilesAndDirectoriesAreRefused)
     EXPECT_EQ(store.Count(), 1);
 }
 
-TEST_F(ResumeFile, MoreThanTwentyThousandRecordsKeepTheFirstTwentyThousand)
+// The bytes of a resume file of one article over the four mail entries, written to `file`.
+std::string SavedOneArticle(const std::string& file)
 {
     ArticleBase base;
     AddArticle(base);
     FillHeader(base, "/logs/A.LOG", 0);
-    ASSERT_EQ(base.SaveResume(Path("big.mkw")), 1);
-    std::string bytes = Bytes(Path("big.mkw"));
+    return base.SaveResume(file) == 1 ? Bytes(file) : std::string();
+}
+
+TEST_F(ResumeFile, MoreThanTwentyThousandRecordsKeepTheFirstTwentyThousand)
+{
+    std::string bytes = SavedOneArticle(Path("big.mkw"));
+    ASSERT_EQ(bytes.size(), kArticles + 308);
     const std::string record = bytes.substr(kArticles, 308);
     bytes.reserve(kArticles + 308 * 20002);
     for (int i = 1; i < 20002; ++i) bytes += record;
@@ -278,11 +284,8 @@ TEST_F(ResumeFile, MoreThanTwentyThousandRecordsKeepTheFirstTwentyThousand)
 
 TEST_F(ResumeFile, HeaderTextsAreEndedInsideTheirFields)
 {
-    ArticleBase base;
-    AddArticle(base);
-    FillHeader(base, "/logs/A.LOG", 0);
-    ASSERT_EQ(base.SaveResume(Path("A.mkw")), 1);
-    std::string bytes = Bytes(Path("A.mkw"));
+    std::string bytes = SavedOneArticle(Path("A.mkw"));
+    ASSERT_EQ(bytes.size(), kArticles + 308);
     std::memset(&bytes[119], 'P', 81);   // header title
     std::memset(&bytes[72], 'T', 9);     // header tag
     std::memset(&bytes[308 + 36], '1', 10);
