@@ -192,6 +192,8 @@ int NewsClipHeader(ParseLine& p)
 // ---------------------------------------------------------------------------------
 // Kind 31: the People mail list.
 
+// "=== 受信簿 <number> YY/MM/DD HH:MM", then from the 17th byte after the date the
+// sender: "ID@host (name)" or "name <ID>".
 void StartPeopleMailList(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
@@ -241,6 +243,7 @@ void ReadPeopleMailSubject(ParseLine& p)
 // ---------------------------------------------------------------------------------
 // Kind 32: People messages.
 
+// The conference line: "=== name(未読 n／m) code <conference number>".
 void StartPeopleMessage(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
@@ -275,6 +278,8 @@ int PeopleAuthorHeader(ParseLine& p)
     return StartsWith(p.text, "=== ") && Contains(p.text, ",") ? kHeaderLine : kNotThisKind;
 }
 
+// The author line: "=== ID(name), YY/MM/DD HH:MM n行 <number>". Without the "<number>"
+// the date part follows in the next line, which is then read whole.
 void ReadPeopleAuthor(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
