@@ -192,8 +192,8 @@ int NewsClipHeader(ParseLine& p)
 // ---------------------------------------------------------------------------------
 // Kind 31: the People mail list.
 
-// "=== 受信簿 <number> YY/MM/DD HH:MM", then from the 17th byte after the date the
-// sender: "ID@host (name)" or "name <ID>".
+// "=== 受信簿 <number> YY/MM/DD HH:MM", then, from the 17th byte of what follows the
+// number, the sender: "ID@host (name)" or "name <ID>".
 void StartPeopleMailList(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
