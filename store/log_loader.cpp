@@ -153,6 +153,7 @@ private:
     int first_ = 0;
     bool matched_ = false;
     bool dropFirst_ = false;
+    bool lastCloseKept_ = false;   // the article closed last was kept in the table
     bool joined_ = false;
     bool notSearched_ = false;   // a recogniser asked that this line is not searched
     bool reopenedThisLine_ = false;
@@ -273,7 +274,8 @@ bool Loader::CloseArticle(int64_t end, int counted, bool checkDropFirst)
             a->lineCount = declared + 4;
         else
             a->lineCount = counted;
-        if ((matched_ || noSearch_) && !(checkDropFirst && dropFirst_)) {
+        lastCloseKept_ = (matched_ || noSearch_) && !(checkDropFirst && dropFirst_);
+        if (lastCloseKept_) {
             a->state = kStateShown;
             SetN(n_ + 1);
             if (n_ > kMaxArticles) {
@@ -290,14 +292,21 @@ bool Loader::CloseArticle(int64_t end, int counted, bool checkDropFirst)
     return true;
 }
 
-// The line continues the article before: that article is built again. An article of
-// an earlier file is never re-opened, since its text lies in another file.
+// The line continues the article before: that article is built again. When the
+// article closed last was kept, it is the one before the record being built; while
+// searching, one that was dropped is still the record at slot n (or was overwritten
+// by the start that failed). An article of an earlier file is never re-opened, since
+// its text lies in another file.
 void Loader::ReopenPrevious()
 {
     reopenedThisLine_ = true;
     ctx_.bodyOpen = true;
     ctx_.headerOpen = false;
-    if (matched_ || noSearch_) SetN(n_ - 1);
+    if (noSearch_ || lastCloseKept_) {
+        SetN(n_ - 1);
+        matched_ = !noSearch_;   // a kept article matched
+        lastCloseKept_ = false;
+    }
     if (n_ < startCount_) {
         SetN(startCount_);
         dropFirst_ = true;

@@ -536,6 +536,42 @@ TEST(LoadLog, ASearchKeepsOnlyMatchingArticlesInConsecutiveSlotsAndSerials)
     EXPECT_EQ(load.base->At(2), nullptr);
 }
 
+TEST(LoadLog, WhileSearchingContinuationLinesJoinTheSameArticleAsInAPlainLoad)
+{
+    const struct {
+        const char* name;
+        std::string log;
+        int count;
+        const char* number;
+        std::string text;
+    } cases[] = {
+        // A kept article, then a start line whose header fails: the lines after it
+        // continue the kept article, and the failed start makes no article of its own.
+        {"failed start after a kept article",
+         Mail("1", "needle\r\n") + "MAIL 2\r\nnot a sender\r\nneedle again\r\n" + Mail("3", "nothing\r\n"), 1, "1",
+         Mail("1", "needle\r\n") + "MAIL 2\r\nnot a sender\r\nneedle again\r\n"},
+        // A conference header line after an article without the text: the lines after
+        // it continue that article, which is kept when they hold the text.
+        {"conference line after a dropped article",
+         Mail("0", "needle\r\n") + Mail("1", "x\r\n") + "- FMIRU  FOR(12):name\r\nneedle\r\n" + Mail("3", ""), 2, "1",
+         Mail("1", "x\r\n") + "- FMIRU  FOR(12):name\r\nneedle\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load search;
+        search.Add(c.log, "needle");
+        ASSERT_EQ(search.Count(), c.count);
+        EXPECT_STREQ(search[c.count - 1].number, c.number);
+        EXPECT_EQ(search.Text(c.count - 1), c.text);
+
+        Load plain;
+        plain.Add(c.log);
+        bool found = false;
+        for (int i = 0; i < plain.Count(); ++i) found = found || plain.Text(i) == c.text;
+        EXPECT_TRUE(found) << "the plain load has the same article";
+    }
+}
+
 TEST(LoadLog, InternetMailStartLinesAndOtherHeaderLinesAreNotSearched)
 {
     Load load;
