@@ -21,6 +21,9 @@
 #include "store/text_utils.h"
 #include "titlewin/context_help.h"
 #include "titlewin/status_push_bar.h"
+#include "titlewin/text/status_text.h"
+#include "titlewin/title_list.h"
+#include "titlewin/toolbar.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/title_list_rules.h"
 
@@ -69,23 +72,8 @@ TMyWindow::TMyWindow(std::string commandLine)
     move(settings_.main.x, settings_.main.y);
     resize(settings_.main.width, settings_.main.height);
 
-    toolBar_ = new QWidget(Client());
-    toolBar_->setObjectName(QStringLiteral("ToolBar"));
-    toolBar_->setAutoFillBackground(true);
-
-    titleList_ = new QListWidget(Client());
-    platform::SetControlId(titleList_, kTitleListId);
-    titleList_->setSortingEnabled(false);
-    titleList_->setUniformItemSizes(true);
-    titleList_->setFrameShape(QFrame::NoFrame);
-    titleList_->setGeometry(0, 0, width(), height());
-    connect(titleList_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            state_.currentPosition = row;
-    });
-    connect(titleList_, &QListWidget::itemDoubleClicked, this, [this] {
-        OpenSelectedArticle((QApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
-    });
+    toolBar_ = CreateToolBar();
+    titleList_ = CreateTitleList();
 
     status_ = new TStatusPushBar(Client());
 
@@ -109,23 +97,8 @@ void TMyWindow::SetUp()
     }
     if (settings_.toolBar == 0)
         toolBar_->hide();
-    if (settings_.titleFontStored && !platform::SameName(platform::FaceName(settings_.titleFont), "System"))
-        titleList_->setFont(platform::ToQFont(settings_.titleFont));
-    else
-        titleList_->setFont(platform::FixedSystemFont());
-    QPalette palette = titleList_->palette();
-    palette.setColor(QPalette::Base, platform::ToQColor(settings_.titleBkColor));
-    titleList_->setPalette(palette);
-
-    // Recent files at the end of the first pop-up, "&n: name" as commands 250 to 259.
-    if (!settings_.recentFiles[0].empty()) {
-        MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Separator});
-        for (int n = 0; n < kRecentFilesShown && !settings_.recentFiles[static_cast<size_t>(n)].empty(); ++n) {
-            char text[300];
-            std::snprintf(text, sizeof text, "&%d: %s", n, settings_.recentFiles[static_cast<size_t>(n)].c_str());
-            MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Command, kRecentFileBase + n, text});
-        }
-    }
+    ApplyTitleListLook();
+    AddRecentFilesToMenu();
     setUpDone_ = true;
 }
 
@@ -216,6 +189,8 @@ void TMyWindow::Command(int id)
 {
     if (ContextHelpCheck(id))
         return;
+    if (TitleCommand(id))
+        return;
     switch (id) {
     case CM_NEW_LOAD: Load(false, std::string()); break;
     case CM_APPEND_LOAD: Load(true, std::string()); break;
@@ -268,64 +243,20 @@ void TMyWindow::Load(bool append, const std::string& fileName)
             return;
     }
     LoadFiles(files, append);
-}
-
-bool TMyWindow::RunOpenDialog(const std::string& title, bool append)
-{
-    (void)append;
-    const std::string directory = DirectoryOf(settings_.inputFile);
-    const std::string pattern = settings_.inputFile.substr(directory.size());
-    QFileDialog dialog(this, platform::ToScreen(title), QFile::decodeName(directory.c_str()));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilter(QFile::decodeName(pattern.c_str()));
-    if (platform::RunDialog(dialog, 600) != platform::IdOk)
-        return false;
-    state_.selectedFiles.clear();
-    for (const QString& f : dialog.selectedFiles())
-        if (static_cast<int>(state_.selectedFiles.size()) < kMaxFiles)
-            state_.selectedFiles.push_back(QFile::encodeName(f).toStdString());
-    return true;
-}
-
-void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
-{
-    state_.selectedFiles.assign(files.begin(), files.begin() + std::min<size_t>(files.size(), kMaxFiles));
-    if (files.empty())
-        return;
-    platform::WaitCursor wait(this);
-    CloseAllArticleWindows();
-    state_.markCounter = 0;
-    if (!append || !state_.store) {
-        state_.store = std::make_unique<ArticleBase>();
-        state_.loadedFiles.clear();
-        state_.currentPosition = 0;
-    }
-    for (const std::string& file : state_.selectedFiles) {
-        if (static_cast<int>(state_.loadedFiles.size()) == kMaxFiles)
-            break;
-        int index = static_cast<int>(state_.loadedFiles.size());
-        state_.store->LoadLog(file, index, state_.store->Count(), "");
-        state_.loadedFiles.push_back(file);
-        state_.loadedFileCount = index;
-    }
-    state_.totalCount = state_.store->Count();
-    state_.shownCount = static_cast<int>(ShownIndexes(*state_.store, state_.totalCount).size());
-    RepaintStatusLine();
+    if (!fileName.empty())
+        state_.selectedFiles.clear();
 }
 
 std::string TMyWindow::StatusText() const
 {
-    static const char* const kOrderLabels[] = {"ｵﾘｼﾞﾅﾙ表示 ", "逆 順 表 示", "ﾌｫｰﾗﾑ順表示", "ﾍｯﾀﾞｰ順表示",
-                                               "ＩＤ順表示 ", "時刻順 表示", "ｺﾒﾝﾄﾂﾘｰ表示"};
-    int order = settings_.displayOrder >= 0 && settings_.displayOrder <= 6 ? settings_.displayOrder : 0;
-    char text[256];
-    std::snprintf(text, sizeof text, "　%s│%s│%s│%s｜ｱｰﾃｨｸﾙ：%d  ﾏｰｸ：%d", kOrderLabels[order],
-                  settings_.noticeDisplay ? "お知らせ ON " : "お知らせ OFF",
-                  state_.idSelection ? "ＩＤ選択中" : "　　　　　",
-                  settings_.editorFormALine == 1 ? "ｴﾃﾞｨﾀ自動整列" : "ｴﾃﾞｨﾀ非整列　", state_.shownCount,
-                  state_.markCounter);
-    return text;
+    StatusState s;
+    s.displayOrder = settings_.displayOrder;
+    s.noticesShown = settings_.noticeDisplay == 1;
+    s.idSelection = state_.idSelection;
+    s.editorAlign = settings_.editorFormALine == 1;
+    s.shownCount = state_.shownCount;
+    s.markCounter = state_.markCounter;
+    return StatusLineText(s);
 }
 
 void TMyWindow::RepaintStatusLine()
@@ -333,8 +264,6 @@ void TMyWindow::RepaintStatusLine()
     if (status_)
         status_->SetText(StatusText());
 }
-
-void TMyWindow::TimerFired(int id) { (void)id; }
 
 // ---- article windows --------------------------------------------------------
 
@@ -361,15 +290,7 @@ bool TMyWindow::OpenArticleWindow(int position, bool replaceable)
     char caption[512];
     std::snprintf(caption, sizeof caption, "%s%s   【 %d/%d 】", replaceable ? "★ " : "", file.c_str(), position + 1,
                   state_.shownCount);
-    TitleLineSettings line;
-    line.columnMode = settings_.columnMode;
-    line.displayOrder = settings_.displayOrder;
-    line.forumWidth = ForumColumnWidthFor(platform::ScreenWidth());
-    line.dispForum = settings_.dispForum == 1;
-    line.dispId = settings_.dispId == 1;
-    line.dispYymm = settings_.dispYymm == 1;
-    line.dispTime = settings_.dispTime == 1;
-    std::string titleLine = TitleLine(*state_.store, *a, line);
+    std::string titleLine = TitleLineOf(*a);
     QWidget* window = CreateArticleWindow(caption, replaceable, slot, titleLine);
     if (!window) {
         platform::MessageBox(this, "Failed to create child window", kCaption, Icon::Error);
@@ -428,7 +349,7 @@ void TMyWindow::CloseAllArticleWindows()
 
 void TMyWindow::CloseLoadedLogs()
 {
-    titleList_->clear();
+    titleList_->Clear();
     if (state_.deletionPending)
         RewritePendingLogs();
     WriteResumeFile();
@@ -441,6 +362,7 @@ void TMyWindow::CloseLoadedLogs()
         state_.totalCount = state_.shownCount = 0;
         SetCaption(kAppName);
     }
+    LogsClosed();
     RepaintStatusLine();
 }
 

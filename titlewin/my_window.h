@@ -13,6 +13,8 @@
 #include "platform/frame.h"
 #include "platform/registry.h"
 #include "titlewin/settings.h"
+#include "titlewin/text/title_line.h"
+#include "titlewin/text/toolbar_layout.h"
 
 class QListWidget;
 
@@ -20,6 +22,10 @@ namespace miruka {
 
 class ArticleBase;
 class TStatusPushBar;
+class TTitleList;
+class TTitleToolBar;
+class ToolbarTips;
+struct Article;
 
 extern const char kAppName[];          // "MIRUKA for Windows'32 Ver2.3"
 
@@ -109,7 +115,7 @@ public:
 
     TitleState& State() { return state_; }
     Settings& Config() { return settings_; }
-    QListWidget* TitleList() const { return titleList_; }
+    TTitleList* TitleList() const { return titleList_; }
     TStatusPushBar* StatusLine() const { return status_; }
     QWidget* ToolBar() const { return toolBar_; }
     platform::RegKey* OpenDialogKey() const { return openDialogKey_.get(); }
@@ -133,6 +139,31 @@ public:
     void CloseLoadedLogs();
 
     void RepaintStatusLine();
+
+    // ---- loading, the title list and its commands (load_commands.cpp,
+    // title_view.cpp, title_commands.cpp) ----
+    // The title line of an article as the list shows it now.
+    std::string TitleLineOf(const Article& a) const;
+    TitleLineSettings LineSettings() const;
+    // Fills the title list with the shown articles among the first `count`.
+    void FillTitleList(int count, int position, bool quiet);
+    // The menu, checks and caption for loaded logs.
+    void SetUpTitleMenu(const std::string& fileName);
+    // "&n: name" items for the recent files at the end of the first pop-up.
+    void AddRecentFilesToMenu();
+    void RefreshArticleWindows();
+    void RepaintMarkCount();
+    void StatusLineClicked(int x);
+    TTitleToolBar* TitleToolBar() const { return titleToolBar_; }
+    const ToolbarFlags& ToolFlags() const { return toolFlags_; }
+    ToolbarTips& Tips() { return *tips_; }
+    void ToolbarTipCheck(int x, int y);
+    void HideToolTip();
+    // Loads `fileName` as the only file unless it is already the only loaded log.
+    void LoadNamedFile(const std::string& fileName);
+    // Commands 250 to 259.
+    void RecentFileCommand(int n);
+    bool TitlesShown() const;
     // The first size message uses the command line; tests wait for it with this.
     bool CommandLineUsed() const { return commandLine_.empty(); }
 
@@ -153,6 +184,12 @@ protected:
     virtual QWidget* CreateArticleWindow(const std::string& caption, bool replaceable, int slot,
                                          const std::string& titleLine);
 
+    // Hooks of the resume files, the external editor and the response editor.
+    virtual void ReadResumeFile() {}
+    virtual void MergeResumeFile() {}
+    virtual void StartEditor(const std::string& fileName, const std::string& parameters) { (void)fileName; (void)parameters; }
+    virtual bool ResponseEditorRunning() const { return false; }
+
     // Opens the command's help topic when the context-help mode is on.
     bool ContextHelpCheck(int id);
 
@@ -163,15 +200,49 @@ private:
     void ShowVersion();
     std::string StatusText() const;
 
+    TTitleList* CreateTitleList();
+    TTitleToolBar* CreateToolBar();
+    void ApplyTitleListLook();
+    void ApplyToolFlags();
+    void LogsClosed();
+    bool BuildTitleList(bool searchMode);
+    int ParseFiles(const std::vector<std::string>& files, int firstIndex, platform::WaitCursor& wait);
+    bool CheckRecentFile(const std::string& name);
+    bool TitleCommand(int id);
+    void Resort(int order, int position);
+    void Refill();
+    void ChooseDisplayOrder(int order);
+    void CommentTreeAtLast();
+    void ChooseColumnMode(int mode);
+    void ToggleMark(int position);
+    void MarkAndMove();
+    void MarkAll();
+    void MarkThread();
+    void UnmarkAll();
+    void SwitchIdSelection();
+    void SwitchNotices();
+    void JumpTo(int position);
+    void PageUp();
+    void PageDown();
+    int NextUnread() const;
+    int PreviousUnread() const;
+    int NextForum() const;
+    int PreviousForum() const;
+    int NextTopLevel() const;
+    int PreviousTopLevel() const;
+
     TitleState state_;
     Settings settings_;
     std::string commandLine_;
     bool firstSize_ = true;
-    QListWidget* titleList_ = nullptr;
+    TTitleList* titleList_ = nullptr;
     QWidget* toolBar_ = nullptr;
     TStatusPushBar* status_ = nullptr;
     std::unique_ptr<platform::RegKey> openDialogKey_;
     bool setUpDone_ = false;
+    TTitleToolBar* titleToolBar_ = nullptr;
+    ToolbarFlags toolFlags_;
+    std::unique_ptr<ToolbarTips> tips_;
 };
 
 }  // namespace miruka

@@ -15,11 +15,11 @@ TStatusPushBar::TStatusPushBar(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TStatusPushBar::SetText(const std::string& cp932)
+void TStatusPushBar::SetText(const std::string& cp932, bool repaint)
 {
     if (cp932 == text_) return;
     text_ = cp932;
-    update();
+    if (repaint) update();
 }
 
 void TStatusPushBar::SetStatusFont(const QFont& font)

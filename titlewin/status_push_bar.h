@@ -13,7 +13,8 @@ class TStatusPushBar : public QWidget {
 public:
     explicit TStatusPushBar(QWidget* parent);
 
-    void SetText(const std::string& cp932);
+    // Repaints the whole line unless `repaint` is false (the caller repaints a part).
+    void SetText(const std::string& cp932, bool repaint = true);
     const std::string& Text() const { return text_; }
     void SetStatusFont(const QFont& font);
 

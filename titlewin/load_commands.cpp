@@ -1,0 +1,214 @@
+// Loading log files: a new load or an append of the selected files, the title list
+// built after it, a load without articles bringing the previous logs back, the
+// recent-file list and its commands.
+#include <algorithm>
+#include <cstring>
+
+#include "dialogs/multi_open_dlg.h"
+#include "platform/files.h"
+#include "platform/help_viewer.h"
+#include "platform/modal.h"
+#include "store/article_base.h"
+#include "titlewin/my_window.h"
+#include "titlewin/text/recent_files.h"
+#include "titlewin/text/title_list_rules.h"
+#include "titlewin/title_list.h"
+
+namespace miruka {
+
+namespace {
+
+using platform::Icon;
+
+const char kCaption[] = "MIRUKA";
+const char kDuplicateMarker[] = "99999999";
+const int kLoadTopic = 4001;
+
+std::vector<HandleName> HandleNames(const Settings& s)
+{
+    std::vector<HandleName> names;
+    for (int i = 0; i < s.handleCount && i < kMaxHandles; ++i) {
+        const HandleEntry& e = s.handles[static_cast<size_t>(i)];
+        names.push_back({std::string(e.id, strnlen(e.id, sizeof e.id)),
+                         std::string(e.handle, strnlen(e.handle, sizeof e.handle)), e.color});
+    }
+    return names;
+}
+
+}  // namespace
+
+bool TMyWindow::RunOpenDialog(const std::string& title, bool append)
+{
+    (void)append;
+    TMultiOpenDlg dialog(this, settings_.inputFile, TMultiOpenDlg::kModeOpen, state_.selectedFiles, title,
+                         OpenDialogKey());
+    return platform::RunDialog(dialog, TMultiOpenDlg::kResourceId) == platform::IdOk;
+}
+
+// Parses the files from file index `firstIndex` on, skipping duplicates. Every file
+// that is read takes the next index, so the loaded-file table has no gaps and the
+// loaded-file count is the index of the last file read. Files beyond the 500 of the
+// table are not read. Returns the number of files read.
+int TMyWindow::ParseFiles(const std::vector<std::string>& files, int firstIndex, platform::WaitCursor& wait)
+{
+    int index = firstIndex;
+    int read = 0;
+    bool limitShown = false;
+    for (const std::string& file : files) {
+        if (file == kDuplicateMarker) continue;
+        if (index >= kMaxFiles) {
+            wait.Restore();
+            platform::MessageBox(this, "ﾌｧｲﾙ数が上限を越えましたので\r\n残りのﾌｧｲﾙは読み込みません!", kCaption,
+                                 Icon::Warning);
+            wait.Resume();
+            break;
+        }
+        const int before = state_.store->Count();
+        const bool overflowBefore = state_.store->Overflow();
+        const int ok = state_.store->LoadLog(file, index, before, "");
+        if (ok == 0 && state_.store->Count() == before) continue;   // unreadable: takes no index
+        if (static_cast<int>(state_.loadedFiles.size()) <= index) state_.loadedFiles.resize(static_cast<size_t>(index) + 1);
+        state_.loadedFiles[static_cast<size_t>(index)] = file;
+        state_.loadedFileCount = index;
+        ++index;
+        ++read;
+        if (state_.store->Overflow() && !overflowBefore && !limitShown) {
+            limitShown = true;
+            wait.Restore();
+            platform::MessageBox(this, "ｱｰﾃｨｸﾙ数が上限を越えました!", kCaption, Icon::Warning);
+            wait.Resume();
+        }
+    }
+    return read;
+}
+
+void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
+{
+    state_.commentTreeBuilt = false;
+    state_.selectedFiles.assign(files.begin(), files.begin() + std::min<size_t>(files.size(), kMaxFiles));
+    if (state_.selectedFiles.empty()) return;
+
+    CloseAllArticleWindows();
+    state_.markCounter = 0;
+    append = append && state_.store && !state_.loadedFiles.empty();
+
+    std::vector<std::string> toRead = state_.selectedFiles;
+    if (append) {
+        for (std::string& name : toRead) {
+            const bool loaded = std::any_of(state_.loadedFiles.begin(), state_.loadedFiles.end(),
+                                            [&](const std::string& f) { return platform::SameFile(f, name); });
+            if (!loaded) continue;
+            platform::MessageBox(this, name + "\r\n\r\nﾌｧｲﾙ選択が重複していますので\r\n追加読み込みしません!", kCaption,
+                                 Icon::Warning);
+            name = kDuplicateMarker;
+        }
+    } else {
+        if (state_.deletionPending) RewritePendingLogs();
+        WriteResumeFile();
+        state_.store.reset();
+        state_.loadedFileCount = 0;
+        state_.currentPosition = 0;
+        state_.beforeSearchFiles = std::move(state_.loadedFiles);
+        state_.loadedFiles.clear();
+        state_.store = std::make_unique<ArticleBase>();
+    }
+    state_.beforeSearchAvailable = true;
+    state_.searchResult = false;
+
+    platform::WaitCursor wait(this);
+    const int firstIndex = append ? static_cast<int>(state_.loadedFiles.size()) : 0;
+    if (!append) ReadResumeFile();
+    if (state_.resumeState != 2) ParseFiles(toRead, firstIndex, wait);
+
+    if (!BuildTitleList(false)) {
+        // Nothing to show: the logs loaded before come back.
+        state_.loadedFiles.clear();
+        if (state_.beforeSearchFiles.empty()) {
+            state_.shownCount = 0;
+            state_.totalCount = state_.store ? state_.store->Count() : 0;
+            return;
+        }
+        const std::vector<std::string> previous = std::move(state_.beforeSearchFiles);
+        state_.beforeSearchFiles.clear();
+        state_.store = std::make_unique<ArticleBase>();
+        state_.loadedFileCount = 0;
+        if (!append && previous.size() == 1) ReadResumeFile();
+        if (state_.resumeState != 2) ParseFiles(previous, 0, wait);
+        BuildTitleList(false);
+        state_.searchResult = false;
+    }
+    if (!state_.loadedFiles.empty()) SetUpTitleMenu(state_.loadedFiles[static_cast<size_t>(state_.loadedFileCount)]);
+    wait.Restore();
+
+    PutRecentOnTop(settings_.recentFiles, state_.loadedFiles);
+    AddRecentFilesToMenu();
+    toolFlags_.AfterLoad(settings_.displayOrder, settings_.columnMode);
+    ApplyToolFlags();
+    RepaintStatusLine();
+}
+
+bool TMyWindow::BuildTitleList(bool searchMode)
+{
+    const int total = state_.store ? state_.store->Count() : 0;
+    state_.totalCount = total;
+    if (total == 0) {
+        if (searchMode)
+            platform::MessageBox(this, "ｱｰﾃｨｸﾙがない", kCaption, Icon::Warning);
+        else if (!state_.loadedFiles.empty())
+            StartEditor(state_.loadedFiles.front(), std::string());
+        state_.shownCount = 0;
+        titleList_->Clear();
+        return false;
+    }
+    TitleFilters filters;
+    filters.noticesShown = settings_.noticeDisplay == 1;
+    filters.idSelection = state_.idSelection;
+    filters.selectedId = state_.selectedId;
+    ApplyTitleFilters(*state_.store, total, filters);
+    if (state_.resumeState < 2) {
+        if (state_.resumeState == 1 && state_.resumeStore) {
+            MergeResumeFile();
+            state_.resumeStore.reset();
+        }
+        Resort(settings_.displayOrder, state_.currentPosition);
+    }
+    ApplyHandleTable(*state_.store, total, HandleNames(settings_));
+    FillTitleList(total, state_.currentPosition, false);
+    if (state_.resumeState == 1) update();
+    state_.resumeState = 0;
+    return state_.shownCount > 0;
+}
+
+void TMyWindow::LoadNamedFile(const std::string& fileName)
+{
+    const bool onlyLoaded = !state_.loadedFiles.empty() && platform::SameFile(state_.loadedFiles.front(), fileName);
+    if (onlyLoaded && !state_.searchResult && state_.selectedFiles.size() < 2) return;
+    Load(false, fileName);
+}
+
+bool TMyWindow::CheckRecentFile(const std::string& name)
+{
+    int i = FindRecent(settings_.recentFiles, name);
+    if (i < 0) i = 0;
+    if (platform::FileExists(name)) return true;
+    platform::MessageBox(this, "Could not open", kCaption, Icon::Warning);
+    RemoveRecent(settings_.recentFiles, i);
+    if (TitlesShown() && !state_.loadedFiles.empty()) SetUpTitleMenu(state_.loadedFiles.front());
+    else UseMenu("MAINMENU");
+    AddRecentFilesToMenu();
+    return false;
+}
+
+void TMyWindow::RecentFileCommand(int n)
+{
+    if (n < 0 || n >= kRecentFiles) return;
+    const std::string name = settings_.recentFiles[static_cast<size_t>(n)];
+    if (name.empty() || !CheckRecentFile(name)) return;
+    if (TakeContextHelp()) {
+        platform::HelpViewer::Instance().ShowTopic(kLoadTopic);
+        return;
+    }
+    LoadNamedFile(name);
+}
+
+}  // namespace miruka

@@ -1,0 +1,347 @@
+// The display-order, column, mark, filter and jump commands of the title window.
+#include <algorithm>
+
+#include "platform/modal.h"
+#include "store/article_base.h"
+#include "store/display_orders.h"
+#include "titlewin/my_window.h"
+#include "titlewin/text/recent_files.h"
+#include "titlewin/text/title_list_rules.h"
+#include "titlewin/title_list.h"
+
+namespace miruka {
+
+namespace {
+
+// Commands that close a showing toolbar tip before they run.
+const int kTipHidingCommands[] = {101, 102, 111, 113, 117, 126, 141, 142, 144, 145, 403, 412};
+
+int OrderOfCommand(int id)
+{
+    switch (id) {
+    case 151: return 0;
+    case 152: return 1;
+    case 156: return 2;
+    case 153: return 3;
+    case 155: return 4;
+    case 157: return 5;
+    case 154: return 6;
+    default: return -1;
+    }
+}
+
+const int kOrderCommands[7] = {151, 152, 156, 153, 155, 157, 154};
+
+bool IsNoticeKindForSelection(int kind) { return kind == 3 || kind == 7; }
+
+}  // namespace
+
+// Answers the commands of this file; false for the others, which the window's own
+// switch then takes.
+bool TMyWindow::TitleCommand(int id)
+{
+    if (std::find(std::begin(kTipHidingCommands), std::end(kTipHidingCommands), id) != std::end(kTipHidingCommands))
+        HideToolTip();
+    if (id >= kRecentFirstCommand && id < kRecentFirstCommand + kRecentMenuItems) {
+        RecentFileCommand(id - kRecentFirstCommand);
+        return true;
+    }
+    switch (id) {
+    case 161: SwitchIdSelection(); return true;
+    case 162: SwitchNotices(); return true;
+    case 405: if (state_.store) MarkAndMove(); return true;
+    default: break;
+    }
+    const bool mine = OrderOfCommand(id) >= 0 || (id >= 141 && id <= 145) || (id >= 131 && id <= 134) ||
+                      id == 158 || id == 401 || (id >= 171 && id <= 174) || id == 180 || id == 407 || id == 408 ||
+                      (id >= 411 && id <= 416);
+    if (!mine) return false;
+    if (!TitlesShown()) return true;
+
+    if (OrderOfCommand(id) >= 0) {
+        ChooseDisplayOrder(OrderOfCommand(id));
+        return true;
+    }
+    if (id >= 141 && id <= 145) {
+        ChooseColumnMode(id - 141);
+        return true;
+    }
+    switch (id) {
+    case 158: CommentTreeAtLast(); break;
+    case 401: SendCommand(kOrderCommands[(settings_.displayOrder + 1) % 7]); break;
+    case 131: MarkAndMove(); break;
+    case 132: MarkAll(); break;
+    case 133: UnmarkAll(); break;
+    case 134: MarkThread(); break;
+    case 171: JumpTo(0); break;
+    case 172: JumpTo(state_.shownCount - 1); break;
+    case 173: case 407: PageUp(); break;
+    case 174: case 408: PageDown(); break;
+    case 180:
+        state_.currentPosition = std::clamp(state_.previousPosition, 0, state_.shownCount - 1);
+        titleList_->SelectRow(state_.currentPosition);
+        break;
+    case 411: JumpTo(NextUnread()); break;
+    case 412: JumpTo(PreviousUnread()); break;
+    case 413: JumpTo(NextForum()); break;
+    case 414: JumpTo(PreviousForum()); break;
+    case 415: JumpTo(NextTopLevel()); break;
+    case 416: JumpTo(PreviousTopLevel()); break;
+    default: break;
+    }
+    return true;
+}
+
+void TMyWindow::Resort(int order, int position)
+{
+    if (!state_.store) return;
+    state_.currentPosition =
+        ResortKeeping(*state_.store, order, state_.totalCount, position, state_.commentTreeBuilt);
+    for (ArticleSlot& slot : state_.articleWindows)
+        if (slot.window) slot.position = state_.store->FindBySerial(slot.serial);
+}
+
+void TMyWindow::Refill() { FillTitleList(state_.totalCount, state_.currentPosition, false); }
+
+void TMyWindow::ChooseDisplayOrder(int order)
+{
+    for (int o = 0; o < 7; ++o) MenuBar().Check(kOrderCommands[o], o == order);
+    settings_.displayOrder = order;
+    {
+        platform::WaitCursor wait(this);
+        Resort(order, state_.currentPosition);
+        Refill();
+    }
+    RepaintStatusLine();
+    toolFlags_.ChooseOrder(order);
+    ApplyToolFlags();
+}
+
+void TMyWindow::CommentTreeAtLast()
+{
+    if (settings_.displayOrder != 0) state_.store->SortArticles(0, state_.totalCount);
+    state_.currentPosition = state_.shownCount - 1;
+    SendCommand(154);
+}
+
+void TMyWindow::ChooseColumnMode(int mode)
+{
+    for (int m = 0; m < 5; ++m) MenuBar().Check(141 + m, m == mode);
+    toolFlags_.ChooseColumn(mode);
+    ApplyToolFlags();
+    settings_.columnMode = mode;
+    Refill();
+    RefreshArticleWindows();
+}
+
+void TMyWindow::ToggleMark(int position)
+{
+    Article* a = state_.store->At(position);
+    if (a == nullptr) return;
+    if (a->markNo != 0) {
+        a->markNo = 0;
+        --state_.markCounter;
+    } else {
+        a->markNo = ++state_.markCounter;
+    }
+}
+
+void TMyWindow::MarkAndMove()
+{
+    if (state_.shownCount == 0) return;
+    const int position = std::clamp(state_.currentPosition, 0, state_.shownCount - 1);
+    ToggleMark(position);
+    MenuBar().Enable(133, state_.markCounter != 0);
+    RepaintMarkCount();
+    RefreshArticleWindows();
+    state_.currentPosition = std::min(position + 1, state_.shownCount - 1);
+    titleList_->SelectRow(state_.currentPosition);
+    titleList_->RepaintRows();
+}
+
+void TMyWindow::MarkAll()
+{
+    {
+        platform::WaitCursor wait(this);
+        state_.markCounter = 0;
+        for (int i = 0; i < state_.shownCount; ++i) state_.store->At(i)->markNo = ++state_.markCounter;
+        Resort(settings_.displayOrder, state_.currentPosition);
+        Refill();
+    }
+    update();
+    RepaintStatusLine();
+    MenuBar().Enable(133, true);
+}
+
+void TMyWindow::MarkThread()
+{
+    {
+        platform::WaitCursor wait(this);
+        ArticleBase& store = *state_.store;
+        const uint32_t serial = store.At(state_.currentPosition)->serial;
+        if (state_.commentTreeBuilt) {
+            store.SortArticles(kOrderTreeBuild, state_.totalCount);
+        } else {
+            store.BuildCommentTree(state_.totalCount);
+            state_.commentTreeBuilt = true;
+        }
+        const int p = store.FindBySerial(serial);
+        for (int i = p; i < state_.shownCount; ++i) {
+            Article* a = store.At(i);
+            if (std::find(std::begin(a->ancestors), std::end(a->ancestors), p) != std::end(a->ancestors))
+                a->markNo = ++state_.markCounter;
+        }
+        store.SortArticles(settings_.displayOrder, state_.totalCount);
+        state_.currentPosition = store.FindBySerial(serial);
+        Resort(settings_.displayOrder, state_.currentPosition);
+        Refill();
+    }
+    RepaintStatusLine();
+    MenuBar().Enable(133, true);
+}
+
+void TMyWindow::UnmarkAll()
+{
+    {
+        platform::WaitCursor wait(this);
+        for (int i = 0; i < state_.shownCount; ++i) state_.store->At(i)->markNo = 0;
+        state_.markCounter = 0;
+        Resort(settings_.displayOrder, state_.currentPosition);
+        Refill();
+    }
+    RepaintStatusLine();
+    MenuBar().Enable(133, false);
+    update();
+}
+
+void TMyWindow::SwitchIdSelection()
+{
+    if (!state_.store || state_.store->Count() == 0) return;
+    if (state_.currentPosition < 0) state_.currentPosition = 0;
+    const Article* current = state_.store->At(state_.currentPosition);
+    if (current == nullptr || IsNoticeKindForSelection(current->kind)) return;
+
+    const bool wasChecked = MenuBar().IsChecked(161);
+    MenuBar().Check(161, !wasChecked);
+    for (int id : {113, 112, 115}) MenuBar().Enable(id, wasChecked);
+    if (state_.idSelection) {
+        state_.idSelection = false;
+        state_.commentTreeBuilt = false;
+    } else {
+        state_.idSelection = true;
+    }
+    state_.selectedId = std::string(current->id, strnlen(current->id, sizeof current->id)).substr(0, 15);
+    {
+        platform::WaitCursor wait(this);
+        state_.store->SelectById(state_.totalCount, state_.idSelection, state_.selectedId.c_str());
+        Resort(settings_.displayOrder, state_.currentPosition);
+        Refill();
+    }
+    MenuBar().Enable(115, state_.deletionPending && !state_.idSelection);
+    RepaintStatusLine();
+}
+
+void TMyWindow::SwitchNotices()
+{
+    if (!state_.store || state_.store->Count() == 0 || state_.idSelection) return;
+    settings_.noticeDisplay = settings_.noticeDisplay == 1 ? 0 : 1;
+    MenuBar().Check(162, settings_.noticeDisplay == 1);
+    if (state_.currentPosition < 0) state_.currentPosition = 0;
+    {
+        platform::WaitCursor wait(this);
+        state_.store->HideNotices(state_.totalCount, settings_.noticeDisplay == 1);
+        Resort(settings_.displayOrder, state_.currentPosition);
+        const Article* a = state_.store->At(state_.currentPosition);
+        if (a != nullptr && a->state == kStateNoticeHidden) state_.currentPosition = 0;
+        Refill();
+    }
+    RepaintStatusLine();
+}
+
+void TMyWindow::JumpTo(int position)
+{
+    if (position < 0 || position >= state_.shownCount) return;
+    state_.previousPosition = state_.currentPosition;
+    state_.currentPosition = position;
+    titleList_->SelectRow(position);
+}
+
+void TMyWindow::PageUp()
+{
+    const int lines = state_.linesPerPage;
+    state_.previousPosition = state_.currentPosition;
+    titleList_->ClearSelection();
+    const int target = state_.currentPosition - lines <= 0 ? 0 : state_.currentPosition - lines - 1;
+    state_.currentPosition = target;
+    titleList_->SelectRow(target);
+}
+
+void TMyWindow::PageDown()
+{
+    const int lines = state_.linesPerPage;
+    const int last = state_.shownCount - 1;
+    if (state_.currentPosition + lines > last) return;
+    state_.previousPosition = state_.currentPosition;
+    titleList_->setUpdatesEnabled(false);
+    titleList_->ClearSelection();
+    const int scrolled = std::min(state_.currentPosition + 2 * lines, last);
+    titleList_->SelectRow(scrolled);
+    const int target = scrolled == last ? scrolled - lines + 1 : scrolled - lines;
+    state_.currentPosition = std::max(target, 0);
+    titleList_->SelectRow(state_.currentPosition);
+    titleList_->setUpdatesEnabled(true);
+}
+
+int TMyWindow::NextUnread() const
+{
+    const ArticleBase& s = *state_.store;
+    for (int i = state_.currentPosition + 1; i < state_.shownCount; ++i)
+        if (s.At(i)->readFlag == 0) return i;
+    for (int i = 0; i <= state_.currentPosition && i < state_.shownCount; ++i)
+        if (s.At(i)->readFlag == 0) return i;
+    return -1;
+}
+
+int TMyWindow::PreviousUnread() const
+{
+    const ArticleBase& s = *state_.store;
+    for (int i = state_.currentPosition - 1; i >= 0; --i)
+        if (s.At(i)->readFlag == 0) return i;
+    for (int i = state_.shownCount - 1; i > state_.currentPosition; --i)
+        if (s.At(i)->readFlag == 0) return i;
+    return -1;
+}
+
+int TMyWindow::NextForum() const
+{
+    const ArticleBase& s = *state_.store;
+    const int f = s.At(state_.currentPosition)->forumIndex;
+    for (int i = 0; i < state_.shownCount; ++i)
+        if (s.At(i)->forumIndex > f) return i;
+    return -1;
+}
+
+int TMyWindow::PreviousForum() const
+{
+    const ArticleBase& s = *state_.store;
+    for (int g = s.At(state_.currentPosition)->forumIndex - 1; g >= 0; --g)
+        for (int i = 0; i < state_.shownCount; ++i)
+            if (s.At(i)->forumIndex == g) return i;
+    return -1;
+}
+
+int TMyWindow::NextTopLevel() const
+{
+    for (int i = state_.currentPosition + 1; i < state_.shownCount; ++i)
+        if (state_.store->At(i)->depth == 0) return i;
+    return -1;
+}
+
+int TMyWindow::PreviousTopLevel() const
+{
+    for (int i = state_.currentPosition - 1; i >= 0; --i)
+        if (state_.store->At(i)->depth == 0) return i;
+    return -1;
+}
+
+}  // namespace miruka

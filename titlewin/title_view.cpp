@@ -1,0 +1,213 @@
+// What the title window shows: the title list and its rows, the menu and caption for
+// loaded logs, the recent files in the menu, the status line, the toolbar and its tips.
+#include <QCursor>
+
+#include <cstdio>
+
+#include "dialogs/help_window.h"
+#include "platform/gdi.h"
+#include "platform/modal.h"
+#include "store/article_base.h"
+#include "titlewin/my_window.h"
+#include "titlewin/status_push_bar.h"
+#include "titlewin/text/recent_files.h"
+#include "titlewin/text/status_text.h"
+#include "titlewin/text/title_list_rules.h"
+#include "titlewin/title_list.h"
+#include "titlewin/toolbar.h"
+
+namespace miruka {
+
+namespace {
+
+const char kCaption[] = "MIRUKA";
+const int kColumnCommands[5] = {141, 142, 143, 144, 145};
+const int kOrderCommands[7] = {151, 152, 156, 153, 155, 157, 154};
+
+}  // namespace
+
+TTitleList* TMyWindow::CreateTitleList()
+{
+    auto* list = new TTitleList(Client());
+    list->setGeometry(0, 0, width(), height());
+    list->SetRowSource([this](int index) {
+        TTitleList::Row row;
+        if (!state_.store || index >= state_.store->Count()) return row;
+        const Article* a = state_.store->At(index);
+        if (a == nullptr) return row;
+        row.text = TitleLineOf(*a);
+        row.color = platform::ToQColor(a->color == kDefaultColor ? settings_.titleColor
+                                                                 : static_cast<Colorref>(a->color));
+        return row;
+    });
+    connect(list, &TTitleList::SelectionChanged, this, [this](int row) { state_.currentPosition = row; });
+    connect(list, &TTitleList::RowActivated, this, [this](int row, bool ctrl) {
+        state_.currentPosition = row;
+        OpenSelectedArticle(ctrl);
+    });
+    return list;
+}
+
+TTitleToolBar* TMyWindow::CreateToolBar()
+{
+    titleToolBar_ = new TTitleToolBar(Client(), static_cast<int>(settings_.noDispFlagbtn),
+                                      static_cast<int>(settings_.noDispFlagbtn2), platform::ScreenWidth(),
+                                      [this](int command) { SendCommand(command); });
+    tips_ = std::make_unique<ToolbarTips>(this, Timer());
+    tips_->StartPolling(Client(), [this] { return settings_.toolBar == 1; }, titleToolBar_->OrderLabels());
+    ApplyToolFlags();
+    return titleToolBar_;
+}
+
+void TMyWindow::ApplyTitleListLook()
+{
+    QFont font = platform::FixedSystemFont();
+    if (settings_.titleFontStored && !platform::SameName(platform::FaceName(settings_.titleFont), "System"))
+        font = platform::ToQFont(settings_.titleFont);
+    titleList_->SetTitleFont(font, LineHeight());
+    titleList_->SetColors(platform::ToQColor(settings_.titleBkColor), platform::ToQColor(settings_.actBarColor),
+                          platform::ToQColor(settings_.actTextColor));
+    status_->SetStatusFont(settings_.titleFontStored ? font : QFont());
+    status_->onLeftClick = [this](int x) { StatusLineClicked(x); };
+}
+
+TitleLineSettings TMyWindow::LineSettings() const
+{
+    TitleLineSettings line;
+    line.columnMode = settings_.columnMode;
+    line.displayOrder = settings_.displayOrder;
+    line.forumWidth = ForumColumnWidthFor(platform::ScreenWidth());
+    line.dispForum = settings_.dispForum == 1;
+    line.dispId = settings_.dispId == 1;
+    line.dispYymm = settings_.dispYymm == 1;
+    line.dispTime = settings_.dispTime == 1;
+    return line;
+}
+
+std::string TMyWindow::TitleLineOf(const Article& a) const { return TitleLine(*state_.store, a, LineSettings()); }
+
+bool TMyWindow::TitlesShown() const { return state_.store && state_.shownCount > 0; }
+
+void TMyWindow::FillTitleList(int count, int position, bool quiet)
+{
+    std::vector<int> items = state_.store ? ShownIndexes(*state_.store, count) : std::vector<int>{};
+    state_.shownCount = static_cast<int>(items.size());
+    titleList_->SetItems(std::move(items));
+    if (state_.shownCount < state_.currentPosition) state_.currentPosition = 0;
+    if (settings_.noticeDisplay != 1 && state_.shownCount < position) position = 0;
+    if (position < 0 || position >= state_.shownCount) position = 0;
+    if (state_.shownCount > 0) {
+        titleList_->SelectRow(position);
+        state_.currentPosition = position;
+    }
+    if (state_.shownCount == 0 && !quiet)
+        platform::MessageBox(this, "ｱｰﾃｨｸﾙがありません", kCaption, platform::Icon::Warning);
+}
+
+void TMyWindow::SetUpTitleMenu(const std::string& fileName)
+{
+    UseMenu("TITLEMENU");
+    platform::Menu& menu = MenuBar();
+    for (int m = 0; m < 5; ++m) menu.Check(kColumnCommands[m], m == settings_.columnMode);
+    for (int o = 0; o < 7; ++o) menu.Check(kOrderCommands[o], o == settings_.displayOrder);
+    menu.Check(162, settings_.noticeDisplay == 1);
+    menu.Check(161, state_.idSelection);
+    if (state_.idSelection) {
+        menu.Enable(113, false);
+        menu.Enable(112, false);
+    }
+    if (settings_.macroMode) menu.Enable(182, false);
+    if (!(state_.deletionPending && !state_.idSelection)) menu.Enable(115, false);
+    if (!state_.searchResult) {
+        menu.Enable(127, false);
+        toolFlags_.Set(813, false);
+    }
+    if (!(state_.searchResult && state_.beforeSearchAvailable)) {
+        menu.Enable(128, false);
+        toolFlags_.Set(814, false);
+    }
+    if (state_.markCounter == 0) menu.Enable(133, false);
+    SetCaption(std::string("MIRUKA - ") + (state_.loadedFileCount != 0 ? std::string("ﾏﾙﾁﾌｧｲﾙ") : fileName));
+}
+
+void TMyWindow::AddRecentFilesToMenu()
+{
+    // The items go on a freshly loaded menu: a menu that has them already is set up again.
+    if (MenuBar().Has(kRecentFirstCommand)) {
+        if (TitlesShown() && !state_.loadedFiles.empty()) SetUpTitleMenu(state_.loadedFiles[state_.loadedFileCount]);
+        else {
+            const std::string name = MenuBar().Name();
+            UseMenu(name);
+        }
+    }
+    const std::vector<std::string> texts = RecentMenuTexts(settings_.recentFiles);
+    if (texts.empty()) return;
+    MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Separator});
+    for (size_t n = 0; n < texts.size(); ++n)
+        MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Command, kRecentFirstCommand + static_cast<int>(n),
+                                               texts[n]});
+}
+
+void TMyWindow::RefreshArticleWindows()
+{
+    for (ArticleSlot& slot : state_.articleWindows) {
+        if (!slot.window || !state_.store) continue;
+        const Article* a = state_.store->At(slot.position);
+        if (a == nullptr) continue;
+        slot.titleLine = TitleLineOf(*a);
+        slot.window->update();
+    }
+}
+
+void TMyWindow::RepaintMarkCount()
+{
+    const std::string text = StatusText();
+    const std::string marks = "ﾏｰｸ：";
+    status_->SetText(text, false);
+    status_->RepaintFrom(text.substr(0, text.rfind(marks) + marks.size()));
+}
+
+void TMyWindow::StatusLineClicked(int x)
+{
+    if (NoLogMenu()) return;
+    const int segment = status_->SegmentAt(x);
+    if (segment == 4 && ResponseEditorRunning()) {
+        platform::Beep();
+        platform::MessageBox(this, "ｴﾃﾞｨﾀ起動中は変更できません。", "クリックエラー！", platform::Icon::Warning);
+        return;
+    }
+    if (const int command = StatusSegmentCommand(segment)) SendCommand(command);
+}
+
+void TMyWindow::ApplyToolFlags()
+{
+    if (titleToolBar_) titleToolBar_->ApplyFlags(toolFlags_);
+}
+
+void TMyWindow::LogsClosed()
+{
+    toolFlags_.ClearAll();
+    ApplyToolFlags();
+    AddRecentFilesToMenu();
+}
+
+void TMyWindow::ToolbarTipCheck(int x, int y)
+{
+    if (settings_.toolBar != 1 || !tips_ || !titleToolBar_) return;
+    tips_->Check(x, y, titleToolBar_->OrderLabels());
+}
+
+void TMyWindow::HideToolTip()
+{
+    if (tips_) tips_->Hide();
+}
+
+void TMyWindow::TimerFired(int id)
+{
+    if (id == kToolTipTimer && tips_) {
+        const QPoint p = QCursor::pos();
+        tips_->TimerFired(p.x(), p.y());
+    }
+}
+
+}  // namespace miruka
