@@ -131,7 +131,6 @@ int LoadFiles(ArticleBase& base, const DumpOptions& options, const std::string& 
 // that is the second byte of a double-byte character is part of that character.
 void AppendField(std::string& out, const char* text)
 {
-    out.push_back('\t');
     for (const char* s = text; *s != '\0'; ++s) {
         const unsigned char c = static_cast<unsigned char>(*s);
         if (IsLeadByte(c) && s[1] != '\0') {
@@ -149,49 +148,73 @@ void AppendField(std::string& out, const char* text)
     }
 }
 
-void AppendNumber(std::string& out, long long value, bool leadingTab = true)
-{
-    if (leadingTab) out.push_back('\t');
-    out += std::to_string(value);
-}
+// One column of the dump: a number or a stored text of the article.
+struct DumpColumn {
+    const char* name;
+    long long (*number)(const Article&);
+    const char* (*text)(const ArticleBase&, const Article&);
+};
 
-const char kDumpHeader[] =
-    "serial\tkind\tstate\treadFlag\toffset\tfirstLine\tlength\tlineCount\tfileIndex\tforumCode\tforumName\t"
-    "forumNumber\tnumber\tparentNumber\tid\thandle\tdate\ttime\ttitle\thitLine\thitColumn\thitLength\n";
+const ForumEntry* ForumOf(const ArticleBase& base, const Article& a) { return base.Forum(a.forumIndex); }
+
+const DumpColumn kColumns[] = {
+    {"serial", [](const Article& a) -> long long { return a.serial; }, nullptr},
+    {"kind", [](const Article& a) -> long long { return a.kind; }, nullptr},
+    {"state", [](const Article& a) -> long long { return a.state; }, nullptr},
+    {"readFlag", [](const Article& a) -> long long { return a.readFlag; }, nullptr},
+    {"offset", [](const Article& a) -> long long { return a.offset; }, nullptr},
+    {"firstLine", [](const Article& a) -> long long { return a.firstLine; }, nullptr},
+    {"length", [](const Article& a) -> long long { return a.length; }, nullptr},
+    {"lineCount", [](const Article& a) -> long long { return a.lineCount; }, nullptr},
+    {"fileIndex", [](const Article& a) -> long long { return a.fileIndex; }, nullptr},
+    {"forumCode", nullptr,
+     [](const ArticleBase& b, const Article& a) { return ForumOf(b, a) != nullptr ? ForumOf(b, a)->code : ""; }},
+    {"forumName", nullptr,
+     [](const ArticleBase& b, const Article& a) { return ForumOf(b, a) != nullptr ? ForumOf(b, a)->name : ""; }},
+    {"forumNumber", nullptr, nullptr},   // read from the forum entry below
+    {"number", nullptr, [](const ArticleBase&, const Article& a) -> const char* { return a.number; }},
+    {"parentNumber", nullptr, [](const ArticleBase&, const Article& a) -> const char* { return a.parentNumber; }},
+    {"id", nullptr, [](const ArticleBase&, const Article& a) -> const char* { return a.id; }},
+    {"handle", nullptr, [](const ArticleBase&, const Article& a) -> const char* { return a.handle; }},
+    {"date", nullptr, [](const ArticleBase&, const Article& a) -> const char* { return a.date; }},
+    {"time", nullptr, [](const ArticleBase&, const Article& a) -> const char* { return a.time; }},
+    {"title", nullptr, [](const ArticleBase&, const Article& a) -> const char* { return a.title; }},
+    {"hitLine", [](const Article& a) -> long long { return a.hitLine; }, nullptr},
+    {"hitColumn", [](const Article& a) -> long long { return a.hitColumn; }, nullptr},
+    {"hitLength", [](const Article& a) -> long long { return a.hitLength; }, nullptr},
+};
+
+std::string HeaderLine()
+{
+    std::string line;
+    for (const DumpColumn& c : kColumns) {
+        if (!line.empty()) line.push_back('\t');
+        line += c.name;
+    }
+    return line + "\n";
+}
 
 std::string ArticleLine(const ArticleBase& base, const Article& a)
 {
     std::string line;
-    AppendNumber(line, a.serial, false);
-    AppendNumber(line, a.kind);
-    AppendNumber(line, a.state);
-    AppendNumber(line, a.readFlag);
-    AppendNumber(line, a.offset);
-    AppendNumber(line, a.firstLine);
-    AppendNumber(line, a.length);
-    AppendNumber(line, a.lineCount);
-    AppendNumber(line, a.fileIndex);
-    const ForumEntry* forum = base.Forum(a.forumIndex);
-    AppendField(line, forum != nullptr ? forum->code : "");
-    AppendField(line, forum != nullptr ? forum->name : "");
-    AppendNumber(line, forum != nullptr ? forum->number : 0);
-    AppendField(line, a.number);
-    AppendField(line, a.parentNumber);
-    AppendField(line, a.id);
-    AppendField(line, a.handle);
-    AppendField(line, a.date);
-    AppendField(line, a.time);
-    AppendField(line, a.title);
-    AppendNumber(line, a.hitLine);
-    AppendNumber(line, a.hitColumn);
-    AppendNumber(line, a.hitLength);
+    for (const DumpColumn& c : kColumns) {
+        if (&c != kColumns) line.push_back('\t');
+        if (c.number != nullptr) {
+            line += std::to_string(c.number(a));
+        } else if (c.text != nullptr) {
+            AppendField(line, c.text(base, a));
+        } else {
+            const ForumEntry* forum = ForumOf(base, a);
+            line += std::to_string(forum != nullptr ? forum->number : 0);
+        }
+    }
     line.push_back('\n');
     return line;
 }
 
 void PrintArticles(ArticleBase& base, const StoreDumpOptions& store, const CliOptions& cli)
 {
-    std::string out = kDumpHeader;
+    std::string out = HeaderLine();
     out.insert(out.size() - 1, ExtraColumnsHeader(store));
     for (int i = 0; i < base.Count(); ++i) {
         if (const Article* a = base.At(i)) {
@@ -236,8 +259,12 @@ const CliCommand kDump{"dump", "dump [--search TEXT] [--today YYYY-MM-DD] FILE..
 
 }  // namespace
 
-std::string DumpHeaderLine() { return kDumpHeader; }
+std::string DumpHeaderLine() { return HeaderLine(); }
 std::string DumpArticleLine(const ArticleBase& base, const Article& a) { return ArticleLine(base, a); }
-void AppendDumpField(std::string& out, const char* text) { AppendField(out, text); }
+void AppendDumpField(std::string& out, const char* text)
+{
+    out.push_back('\t');
+    AppendField(out, text);
+}
 
 }  // namespace miruka::cli

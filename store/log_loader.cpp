@@ -116,6 +116,7 @@ private:
         n_ = n;
         base_.SetCount(n);
     }
+    void Prepare(ParseLine& p) const;
     void Call(void (*fn)(ParseLine&), ParseLine& p);
     int Call(int (*fn)(ParseLine&), ParseLine& p);
     // Honours what a recogniser asked of the loop.
@@ -134,7 +135,7 @@ private:
     const KindRules* RulesOf(int32_t kind) const { return rules_.rulesFor(kind); }
     int Detect(ParseLine& p) const
     {
-        p.article = Record();
+        Prepare(p);
         return rules_.detectStart(p);
     }
 
@@ -160,11 +161,18 @@ private:
     bool outOfMemory_ = false;
 };
 
+// A test or recogniser gets the record being built and cleared requests; what it asked
+// is honoured after it returns.
+void Loader::Prepare(ParseLine& p) const
+{
+    p.article = Record();
+    p.keepStep1Undone = p.notSearched = p.restartHere = p.reopenPrevious = false;
+}
+
 void Loader::Call(void (*fn)(ParseLine&), ParseLine& p)
 {
     if (fn == nullptr) return;
-    p.article = Record();
-    p.keepStep1Undone = p.notSearched = p.restartHere = p.reopenPrevious = false;
+    Prepare(p);
     fn(p);
     HonourRequests(p);
 }
@@ -172,8 +180,7 @@ void Loader::Call(void (*fn)(ParseLine&), ParseLine& p)
 int Loader::Call(int (*fn)(ParseLine&), ParseLine& p)
 {
     if (fn == nullptr) return 0;
-    p.article = Record();
-    p.keepStep1Undone = p.notSearched = p.restartHere = p.reopenPrevious = false;
+    Prepare(p);
     const int answer = fn(p);
     HonourRequests(p);
     return answer;

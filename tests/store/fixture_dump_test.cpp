@@ -70,21 +70,8 @@ RunResult RunCli(const std::vector<std::string>& args)
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errPath, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    r.err = s.str();
+    ReadWholeFile(errPath, r.err);
     return r;
-}
-
-bool ReadFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
 }
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -128,19 +115,19 @@ public:
         ASSERT_FALSE(log.empty()) << "fixture " << name_ << " cannot be prepared";
         std::vector<std::string> args{"dump"};
         std::string argText;
-        if (ReadFile(base + ".args", argText))
+        if (ReadWholeFile(base + ".args", argText))
             for (const std::string& a : SplitLines(argText))
                 if (!a.empty()) args.push_back(a);
         args.push_back(log);
 
         std::string want;
-        ASSERT_TRUE(ReadFile(base + ".dump", want));
+        ASSERT_TRUE(ReadWholeFile(base + ".dump", want));
         const RunResult r = RunCli(args);
         ASSERT_NE(r.status, -1) << "miruka-cli did not exit normally on " << name_ << "\n" << r.err;
         EXPECT_TRUE(r.out == want) << name_ << ".dump differs from the output:\n" << FirstDifference(want, r.out);
 
         std::string wantErr;
-        if (ReadFile(base + ".stderr", wantErr)) {
+        if (ReadWholeFile(base + ".stderr", wantErr)) {
             EXPECT_TRUE(r.err == wantErr) << name_ << ".stderr differs:\n" << FirstDifference(wantErr, r.err);
         }
     }

@@ -30,7 +30,9 @@ const std::string& PrivateTempDir()
     return dir;
 }
 
-bool ReadWhole(const fs::path& path, std::string& out)
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -39,8 +41,6 @@ bool ReadWhole(const fs::path& path, std::string& out)
     out = s.str();
     return true;
 }
-
-}  // namespace
 
 std::string FixtureLogDir() { return std::string(MIRUKA_FIXTURES) + "/logs"; }
 
@@ -89,7 +89,7 @@ std::string FixtureLogPath(const std::string& name)
 {
     const fs::path dir = FixtureLogDir();
     std::string text;
-    if (ReadWhole(dir / (name + ".txt"), text)) {
+    if (ReadWholeFile((dir / (name + ".txt")).string(), text)) {
         std::string cp932;
         if (!Utf8LogToCp932(text, cp932)) {
             std::fprintf(stderr, "fixture %s.txt cannot be converted to cp932\n", name.c_str());

@@ -22,6 +22,9 @@ std::string FixtureLogPath(const std::string& name);
 // no cp932 form.
 bool Utf8LogToCp932(const std::string& utf8, std::string& cp932);
 
+// The whole content of a file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
 // Writes bytes to <private temp dir>/<name> and returns the path.
 std::string WriteTempFile(const std::string& name, const std::string& bytes);
 
