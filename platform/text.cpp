@@ -52,10 +52,22 @@ char16_t FoldInputForm(char16_t c)
 
 QString ToScreen(std::string_view cp932)
 {
+    // A lead byte cut off at the end would be swallowed by the decoder: show it as U+FFFD.
+    size_t whole = 0;
+    while (whole < cp932.size()) {
+        unsigned char c = static_cast<unsigned char>(cp932[whole]);
+        bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (lead && whole + 1 == cp932.size())
+            break;
+        whole += lead ? 2 : 1;
+    }
     QStringDecoder decoder("CP932", QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
-        return QString::fromLatin1(cp932.data(), static_cast<qsizetype>(cp932.size()));
-    return decoder.decode(QByteArrayView(cp932.data(), static_cast<qsizetype>(cp932.size())));
+    QString text = decoder.isValid()
+                       ? QString(decoder.decode(QByteArrayView(cp932.data(), static_cast<qsizetype>(whole))))
+                       : QString::fromLatin1(cp932.data(), static_cast<qsizetype>(whole));
+    if (whole < cp932.size())
+        text += QChar(QChar::ReplacementCharacter);
+    return text;
 }
 
 bool FromScreen(const QString& text, std::string& out, QString* bad)

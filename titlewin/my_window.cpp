@@ -108,25 +108,33 @@ int TMyWindow::LineHeight() const
     return h > 0 ? h : platform::LineHeight(font());
 }
 
-void TMyWindow::SizeChanged(int width, int height) { Layout(width, height); }
+void TMyWindow::SizeChanged(int, int)
+{
+    // The sizes of now: a resize event queued before the frame was shortened is stale.
+    Layout(ClientWidth(), ClientHeight());
+}
 
 void TMyWindow::Layout(int width, int height)
 {
     const int h = LineHeight();
     const int t = settings_.toolBar == 1 ? kToolBarHeight : 0;
+
+    // Shorten the frame so that no partial title line shows.
+    int frameHeight = this->height();
+    const int extra = height - t - 10 > 0 ? (height - t - 10) % h : 0;
+    if (extra > 0) {
+        frameHeight -= extra;
+        resize(this->width(), frameHeight);
+        if (ClientHeight() != height)
+            return;         // the window was laid out again at its new size
+        height -= extra;    // the window system applies the size later: lay out for it now
+    }
     const int listHeight = std::max(0, height - h - t - 10);
     titleList_->setGeometry(0, t, width, listHeight);
     state_.linesPerPage = listHeight / h;
-
-    // Shorten the frame so that no partial title line shows.
-    const int extra = height - t - 10 > 0 ? (height - t - 10) % h : 0;
-    if (extra > 0)
-        resize(this->width(), this->height() - extra);
-    const int bottom = height - extra;
-    status_->setGeometry(0, bottom - h - 10, width, h + 10);
+    status_->setGeometry(0, height - h - 10, width, h + 10);
     RepaintStatusLine();
-
-    settings_.main = WindowPlace{x(), y(), this->width(), this->height() - extra};
+    settings_.main = WindowPlace{x(), y(), this->width(), frameHeight};
     toolBar_->setGeometry(0, 0, width, t);
 
     if (firstSize_) {

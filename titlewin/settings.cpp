@@ -63,10 +63,9 @@ void ReadPlace(const RegKey& key, const char* name, WindowPlace& place)
 // Bytes into a fixed field, cut before a double-byte character that would not fit.
 void CopyCut(char* dest, const std::string& text, int n)
 {
-    std::string cut = text.substr(0, static_cast<size_t>(n));
+    std::string cut = text;
+    CutAtWidth(cut.data(), n);
     std::strcpy(dest, cut.c_str());
-    if (static_cast<int>(text.size()) > n)
-        CutAtWidth(dest, n);
 }
 
 }  // namespace

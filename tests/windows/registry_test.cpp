@@ -1,0 +1,141 @@
+// The registry file: exact bytes, names ignoring case, the size rule, merging with
+// another instance, a save broken between write and rename, a damaged file.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/windows/fresh_home.h"
+
+namespace miruka::testing {
+namespace {
+
+using platform::RegKey;
+using platform::Registry;
+
+const char kKey[] = "Software\\TORI\\MIRUKA\\File";
+
+class RegistryFile : public FreshHome {};
+
+TEST_F(RegistryFile, ValuesKeepTypeAndExactBytes)
+{
+    struct Case { const char* name; std::string text; };
+    const Case kTexts[] = {
+        {"Path", "C:\\LOG\\A.LOG"},
+        {"Kanji", "あいう～①"},
+        {"NotUtf8", std::string("\x82\xA0\xFD", 3)},   // no UTF-8 form: kept as hex(1)
+        {"Quote", "say \"hi\""},
+        {"Empty", ""},
+    };
+    const unsigned char blob[60] = {0xF2, 0xFF, 0xFF, 0xFF, 1, 2, 3};
+    {
+        std::unique_ptr<RegKey> key = Registry::Instance().CreateKey(kKey);
+        ASSERT_TRUE(key);
+        for (const Case& c : kTexts)
+            key->SetString(c.name, c.text);
+        key->SetDword("Number", 0xFFFFFFECu);
+        key->SetBinary("Font", blob, sizeof blob);
+    }
+    std::unique_ptr<RegKey> key = Registry::Instance().CreateKey(kKey);
+    for (const Case& c : kTexts) {
+        std::string out;
+        EXPECT_TRUE(key->QueryString(c.name, 256, out)) << c.name;
+        EXPECT_EQ(out, c.text) << c.name;
+        EXPECT_EQ(key->Get(c.name)->type, platform::RegType::String) << c.name;
+    }
+    uint32_t number = 0;
+    EXPECT_TRUE(key->QueryDword("Number", number));
+    EXPECT_EQ(static_cast<int32_t>(number), -20);
+    unsigned char back[60] = {};
+    EXPECT_TRUE(key->Query("Font", back, sizeof back));
+    EXPECT_EQ(0, memcmp(back, blob, sizeof blob));
+    // The file stays readable: the path and the kanji are plain text.
+    std::string file = ReadFile(RegistryPath());
+    EXPECT_NE(file.find(u8"\"Path\"=\"C:\\\\LOG\\\\A.LOG\""), std::string::npos);
+    EXPECT_NE(file.find(u8"\"Kanji\"=\"あいう～①\""), std::string::npos) << file;
+    EXPECT_NE(file.find("\"NotUtf8\"=hex(1):82,a0,fd,00"), std::string::npos);
+}
+
+TEST_F(RegistryFile, NamesMatchIgnoringCaseAndLargerCountsAsMissing)
+{
+    WriteRegistry(u8"Windows Registry Editor Version 5.00\n\n"
+                  u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\File]\n"
+                  u8"\"EDITPARA\"=\"12345678901\"\n"
+                  u8"\"Long\"=\"123456789012\"\n");
+    std::unique_ptr<RegKey> key = Registry::Instance().CreateKey(kKey);
+    std::string out = "default";
+    EXPECT_TRUE(key->QueryString("EditPara", 12, out));       // 11 bytes and the NUL fit 12
+    EXPECT_EQ(out, "12345678901");
+    out = "default";
+    EXPECT_FALSE(key->QueryString("long", 12, out));          // 13 bytes do not
+    EXPECT_EQ(out, "default");
+}
+
+TEST_F(RegistryFile, SavingMergesWhatAnotherInstanceWroteMeanwhile)
+{
+    std::unique_ptr<RegKey> mine = Registry::Instance().CreateKey(kKey);
+    std::unique_ptr<RegKey> theirs = Registry::Instance().CreateKey(kKey);
+    theirs->SetString("Theirs", "1");
+    theirs->DeleteValue("Gone");
+    ASSERT_TRUE(theirs->Flush());
+    mine->SetString("Mine", "2");
+    ASSERT_TRUE(mine->Flush());
+    EXPECT_EQ(StringValue(kKey, "Theirs"), "1");
+    EXPECT_EQ(StringValue(kKey, "Mine"), "2");
+}
+
+TEST_F(RegistryFile, ASaveKilledBetweenWriteAndRenameLeavesTheOldFile)
+{
+    {
+        std::unique_ptr<RegKey> key = Registry::Instance().CreateKey(kKey);
+        key->SetString("InputFile", "/old/*.LOG");
+    }
+    const std::string before = ReadFile(RegistryPath());
+    pid_t child = fork();
+    if (child == 0) {
+        Registry::SetSaveHookForTest([] { _exit(42); });   // dies with the new file written aside
+        std::unique_ptr<RegKey> key = Registry::Instance().CreateKey(kKey);
+        key->SetString("InputFile", "/new/*.LOG");
+        key->SetString("Added", std::string(4000, 'x'));
+        key->Flush();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+    EXPECT_EQ(ReadFile(RegistryPath()), before);
+
+    // The next save goes through whole.
+    {
+        std::unique_ptr<RegKey> key = Registry::Instance().CreateKey(kKey);
+        key->SetString("InputFile", "/new/*.LOG");
+    }
+    EXPECT_EQ(StringValue(kKey, "InputFile"), "/new/*.LOG");
+    EXPECT_TRUE(Parsed().damagedKeys.empty());
+}
+
+TEST_F(RegistryFile, DamagedKeyFailsOnceAndIsKeptAside)
+{
+    const std::string damaged = u8"Windows Registry Editor Version 5.00\n\n"
+                                u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\File]\n"
+                                u8"\"InputFile\"=\"/logs/*.LOG\"\n"
+                                u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\Char]\n"
+                                u8"\"LineTopper\"=dword:zz\n";
+    WriteRegistry(damaged);
+    EXPECT_TRUE(Registry::Instance().CreateKey(kKey));
+    EXPECT_FALSE(Registry::Instance().CreateKey("Software\\TORI\\MIRUKA\\Char"));
+    EXPECT_TRUE(Registry::Instance().CreateKey("Software\\TORI\\MIRUKA\\Char"));   // once only
+    EXPECT_EQ(ReadFile(RegistryPath() + ".damaged"), damaged);
+    EXPECT_EQ(StringValue(kKey, "InputFile"), "/logs/*.LOG");   // the good key stays
+}
+
+TEST_F(RegistryFile, BinaryGarbageDamagesEveryKey)
+{
+    WriteRegistry(std::string("\x00\x01\xFF\xFEgarbage", 11));
+    EXPECT_FALSE(Registry::Instance().CreateKey(kKey));
+    EXPECT_FALSE(Registry::Instance().CreateKey("Software\\TORI\\MIRUKA\\Atr"));
+    EXPECT_TRUE(Registry::Instance().CreateKey(kKey));
+    EXPECT_TRUE(platform::FileExists(RegistryPath() + ".damaged"));
+}
+
+}  // namespace
+}  // namespace miruka::testing
