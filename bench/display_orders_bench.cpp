@@ -1,23 +1,24 @@
 // Sorting a 20000-article store in every display order, and building the comment tree.
+// The target: the tree (its own order-9 sort included) costs at most 3 order-9 sorts.
 //
-// The store comes from the logs named in MIRUKA_BENCH_LOGS (blank-separated, loaded as
-// one load) when that is set, else from a synthetic table shaped like a year of forum
-// traffic: 40 forums, numbers rising per forum, a third of the articles comments on
-// earlier ones, some duplicates. The tree is built once for order 6; every iteration
-// starts from the same load order.
+// Two stores: the generated benchmark log loaded by LoadLog, which has few threads, and
+// a table filled directly, shaped like a year of forum traffic: 40 forums, numbers
+// rising per forum, a third of the articles comments on earlier ones, some duplicates.
+// The tree is built once for order 6; every iteration starts from the load order.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_log.h"
 #include "store/article_base.h"
 #include "store/display_orders.h"
 
@@ -78,28 +79,43 @@ void FillSynthetic(ArticleBase& base)
     base.SetCount(kArticles);
 }
 
-// The store of the benchmarks and its load order.
+// A store of the benchmarks and its load order. Source 0 is the generated benchmark log
+// (MIRUKA_BENCH_LOG when set, else bench/synthetic_log.h written to a temporary file),
+// source 1 the threaded table above.
 struct BenchStore {
     std::unique_ptr<ArticleBase> base = std::make_unique<ArticleBase>();
     std::vector<Article*> loadOrder;
     std::string source;
 
-    BenchStore()
+    explicit BenchStore(int kind)
     {
-        if (const char* logs = std::getenv("MIRUKA_BENCH_LOGS")) {
-            std::istringstream names(logs);
-            std::string name;
-            int index = 0;
-            while (names >> name) base->LoadLog(name, index++, base->Count(), "");
-            source = std::string(logs) + " (" + std::to_string(base->Count()) + " articles)";
-        }
-        if (base->Count() == 0) {
+        if (kind == 0) {
+            std::string path;
+            if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) path = env;
+            else path = WriteGeneratedLog();
+            if (!path.empty()) base->LoadLog(path, 0, 0, "");
+            if (std::getenv("MIRUKA_BENCH_LOG") == nullptr && !path.empty()) std::remove(path.c_str());
+            source = "generated log";
+        } else {
             FillSynthetic(*base);
-            source = "synthetic (20000 articles)";
+            source = "threads";
         }
+        source += " (" + std::to_string(base->Count()) + " articles)";
         for (int i = 0; i < base->Count(); ++i) loadOrder.push_back(base->At(i));
         base->BuildCommentTree(base->Count());   // order 6 sorts by the paths
         Reset();
+    }
+
+    static std::string WriteGeneratedLog()
+    {
+        char path[] = "/tmp/miruka-orders-bench-XXXXXX";
+        const int fd = mkstemp(path);
+        if (fd < 0) return {};
+        std::FILE* out = fdopen(fd, "wb");
+        miruka::bench::SyntheticLog log(19970503);
+        const int64_t n = log.Write(out, kArticles, 40LL << 20);
+        std::fclose(out);
+        return n > 0 ? path : std::string();
     }
 
     void Reset()
@@ -108,15 +124,16 @@ struct BenchStore {
     }
 };
 
-BenchStore& Store()
+BenchStore& Store(int kind)
 {
-    static BenchStore store;
-    return store;
+    static BenchStore generated(0);
+    static BenchStore threads(1);
+    return kind == 0 ? generated : threads;
 }
 
 void BM_SortArticles(benchmark::State& state)
 {
-    BenchStore& s = Store();
+    BenchStore& s = Store(static_cast<int>(state.range(1)));
     const int order = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -126,11 +143,14 @@ void BM_SortArticles(benchmark::State& state)
     }
     state.SetLabel(s.source);
 }
-BENCHMARK(BM_SortArticles)->DenseRange(0, 7)->Arg(9)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortArticles)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 9, 10}, {0, 1}})
+    ->ArgNames({"order", "source"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BuildCommentTree(benchmark::State& state)
 {
-    BenchStore& s = Store();
+    BenchStore& s = Store(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         s.Reset();
@@ -139,7 +159,7 @@ void BM_BuildCommentTree(benchmark::State& state)
     }
     state.SetLabel(s.source);
 }
-BENCHMARK(BM_BuildCommentTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCommentTree)->Arg(0)->Arg(1)->ArgName("source")->Unit(benchmark::kMillisecond);
 
 double Seconds()
 {
@@ -153,7 +173,7 @@ double Seconds()
 // tree_over_sort9 is the ratio.
 void BM_TreeOverOrder9Sort(benchmark::State& state)
 {
-    BenchStore& s = Store();
+    BenchStore& s = Store(static_cast<int>(state.range(0)));
     double sortTime = 0, treeTime = 0;
     for (auto _ : state) {
         s.Reset();
@@ -168,7 +188,7 @@ void BM_TreeOverOrder9Sort(benchmark::State& state)
     state.counters["tree_over_sort9"] = sortTime > 0 ? treeTime / sortTime : 0;
     state.SetLabel(s.source);
 }
-BENCHMARK(BM_TreeOverOrder9Sort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TreeOverOrder9Sort)->Arg(0)->Arg(1)->ArgName("source")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
