@@ -103,8 +103,10 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
             name = kDuplicateMarker;
         }
     } else {
-        if (state_.deletionPending) RewritePendingLogs();
-        WriteResumeFile();
+        if (!state_.loadedFiles.empty()) {
+            if (state_.deletionPending) RewritePendingLogs();
+            WriteResumeFile();
+        }
         state_.store.reset();
         state_.loadedFileCount = 0;
         state_.currentPosition = 0;

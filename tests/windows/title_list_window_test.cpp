@@ -1,0 +1,445 @@
+// The title window with logs loaded, driven through its commands and the modal seam:
+// loading and the recent files, the title lines, the toolbar and its tips, the
+// status line, the order, mark, filter and jump commands.
+#include <QAbstractButton>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialogs/help_window.h"
+#include "platform/text.h"
+#include "store/article_base.h"
+#include "tests/windows/fresh_home.h"
+#include "titlewin/status_push_bar.h"
+#include "titlewin/text/recent_files.h"
+#include "titlewin/title_list.h"
+#include "titlewin/toolbar.h"
+
+namespace miruka::testing {
+namespace {
+
+// A title window that records the editor starts it is asked for.
+class LoadWindow : public TMyWindow {
+public:
+    std::vector<std::string> editorStarts;
+
+protected:
+    void StartEditor(const std::string& fileName, const std::string&) override { editorStarts.push_back(fileName); }
+};
+
+class TitleListWindow : public FreshHome {
+protected:
+    TitleListWindow()
+    {
+        window_ = std::make_unique<LoadWindow>();
+        window_->show();
+        QCoreApplication::processEvents();
+    }
+
+    LoadWindow& W() { return *window_; }
+    TitleState& S() { return window_->State(); }
+    Article& At(int i) { return *S().store->At(i); }
+
+    // A NIFTY-Serve forum log of `count` messages numbered from `first`, in one
+    // conference; every third message is a comment on the one before it. (Narrow
+    // literals are cp932 already.)
+    std::string ForumLog(const std::string& name, int count, int first = 1)
+    {
+        std::string text = "- FMIRU  MES( 3):雑談の部屋          -\n";
+        for (int k = 0; k < count; ++k) {
+            char head[160];
+            const int n = first + k;
+            std::snprintf(head, sizeof head, "%05d/%05d GHC%05d 山田太郎         話題%d\n( 3)   97/05/%02d 21:%02d\n\n本文\n",
+                          n, k % 3 == 2 ? n - 1 : 0, k % 7, n, 1 + k % 28, k % 60);
+            text += head;
+        }
+        return WriteLog(name, text);
+    }
+    // A UTF-8 fixture of the store tests as a cp932 log.
+    std::string FixtureLog(const std::string& fixture, const std::string& name)
+    {
+        std::string cp932;
+        EXPECT_TRUE(platform::Utf8ToCp932(ReadFile(std::string(MIRUKA_FIXTURES) + "/logs/" + fixture + ".txt"), cp932));
+        return WriteLog(name, cp932);
+    }
+    // cp932 text with LF line ends written as a log with CR LF.
+    std::string WriteLog(const std::string& name, const std::string& cp932)
+    {
+        std::string crlf;
+        for (char c : cp932) {
+            if (c == '\n') crlf += '\r';
+            crlf += c;
+        }
+        const std::string path = Home() + name;
+        WriteFile(path, crlf);
+        return path;
+    }
+
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> t;
+        for (const platform::ModalCall& c : script_.Messages()) t.push_back(c.text);
+        return t;
+    }
+    std::string Row(int i) { return W().TitleList()->RowText(i); }
+
+    std::unique_ptr<LoadWindow> window_;
+};
+
+TEST_F(TitleListWindow, LoadShowsTitlesMenuCaptionAndCounts)
+{
+    const std::string a = ForumLog("A.LOG", 12);
+    W().Load(false, a);
+    EXPECT_EQ(S().shownCount, 12);
+    EXPECT_EQ(W().TitleList()->Count(), 12);
+    EXPECT_EQ(W().MenuBar().Name(), "TITLEMENU");
+    EXPECT_EQ(W().Caption(), "MIRUKA - " + a);
+    EXPECT_NE(W().StatusLine()->Text().find("ｱｰﾃｨｸﾙ：12  ﾏｰｸ：0"), std::string::npos);
+    EXPECT_EQ(Row(0).substr(0, 8), "  00001 ");
+    EXPECT_TRUE(W().ToolFlags().Enabled(802));
+    EXPECT_FALSE(W().ToolFlags().Enabled(806));   // file order is active
+    EXPECT_FALSE(W().ToolFlags().Enabled(815));   // forum column is active
+    EXPECT_FALSE(W().ToolFlags().Enabled(813));
+
+    W().Load(true, ForumLog("B.LOG", 3, 100));
+    EXPECT_EQ(S().shownCount, 15);
+    EXPECT_EQ(W().Caption(), "MIRUKA - ﾏﾙﾁﾌｧｲﾙ");
+}
+
+TEST_F(TitleListWindow, TimeOrderAfterALoadChecksItsItemAndGreysItsButton)
+{
+    W().Config().displayOrder = 5;
+    W().Load(false, ForumLog("A.LOG", 5));
+    EXPECT_TRUE(W().MenuBar().IsChecked(157));
+    EXPECT_FALSE(W().MenuBar().IsChecked(151));
+    EXPECT_FALSE(W().ToolFlags().Enabled(823));
+    EXPECT_TRUE(W().ToolFlags().Enabled(806));
+}
+
+TEST_F(TitleListWindow, RecentFileAlreadyLoadedDoesNothing)
+{
+    const std::string a = ForumLog("A.LOG", 4);
+    W().Load(false, a);
+    ASSERT_EQ(W().Config().recentFiles[0], a);
+    W().Command(131);   // a mark a new load would clear
+    ArticleBase* store = S().store.get();
+    W().Command(250);
+    EXPECT_EQ(S().store.get(), store);
+    EXPECT_EQ(S().markCounter, 1);
+}
+
+TEST_F(TitleListWindow, MissingRecentFileIsRemoved)
+{
+    const std::string a = ForumLog("A.LOG", 2);
+    const std::string b = ForumLog("B.LOG", 2);
+    W().Load(false, a);
+    W().Load(false, b);
+    std::remove(a.c_str());
+    W().Command(251);
+    EXPECT_EQ(MessageTexts().back(), "Could not open");
+    EXPECT_EQ(RecentCount(W().Config().recentFiles), 1);
+    EXPECT_FALSE(W().MenuBar().Has(251));
+    EXPECT_TRUE(W().MenuBar().Has(250));
+}
+
+TEST_F(TitleListWindow, AppendOfALoadedFileShowsTheDuplicateMessage)
+{
+    const std::string a = ForumLog("A.LOG", 3);
+    const std::string b = ForumLog("B.LOG", 2, 50);
+    W().Load(false, a);
+    S().selectedFiles = {a, b};
+    S().dropLoad = true;
+    W().Command(CM_APPEND_LOAD);
+    const std::vector<std::string> texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], a + "\r\n\r\nﾌｧｲﾙ選択が重複していますので\r\n追加読み込みしません!");
+    // The skipped file uses up no file index: the table has no gap.
+    EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(S().loadedFileCount, 1);
+    EXPECT_EQ(S().shownCount, 5);
+    EXPECT_EQ(At(4).fileIndex, 1);
+}
+
+TEST_F(TitleListWindow, RecentFilesPutTheLastLoadFirstAndKeepTwelve)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 13; ++i) files.push_back(ForumLog("F" + std::to_string(i) + ".LOG", 1, i + 1));
+    S().selectedFiles = {files[0], files[1], files[2]};
+    S().dropLoad = true;
+    W().Command(CM_NEW_LOAD);
+    const RecentFileList& r = W().Config().recentFiles;
+    EXPECT_EQ(r[0], files[2]);
+    EXPECT_EQ(r[1], files[1]);
+    EXPECT_EQ(r[2], files[0]);
+    for (int i = 3; i < 13; ++i) W().Load(false, files[i]);
+    EXPECT_EQ(r[0], files[12]);
+    EXPECT_EQ(r[11], files[1]);
+    EXPECT_EQ(FindRecent(r, files[0]), -1);
+    EXPECT_EQ(W().MenuBar().Label(259).substr(0, 4), "&9: ");
+}
+
+TEST_F(TitleListWindow, ALoadWithoutArticlesStartsTheEditorAndBringsTheLogsBack)
+{
+    const std::string a = ForumLog("A.LOG", 3);
+    const std::string empty = WriteLog("EMPTY.LOG", "ただの文章です。\n");
+    W().Load(false, a);
+    W().Load(false, empty);
+    EXPECT_EQ(W().editorStarts, (std::vector<std::string>{empty}));
+    EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{a}));
+    EXPECT_EQ(S().shownCount, 3);
+}
+
+TEST_F(TitleListWindow, ReadAndMarkedTitleStartsWithDashStar)
+{
+    W().Load(false, ForumLog("A.LOG", 3));
+    At(0).readFlag = 1;
+    W().Command(131);
+    EXPECT_EQ(Row(0).substr(0, 2), "-*");
+    EXPECT_EQ(Row(1).substr(0, 2), "  ");
+    EXPECT_EQ(S().currentPosition, 1);
+    EXPECT_EQ(Row(0).size(), W().TitleList()->RowText(0).size());
+}
+
+TEST_F(TitleListWindow, CommentTreeIndentsComments)
+{
+    W().Load(false, FixtureLog("orders_thread", "T.LOG"));
+    W().Command(154);
+    const std::string indent = "   ┗";
+    int indented = 0;
+    for (int i = 0; i < S().shownCount; ++i) {
+        const Article& a = At(i);
+        const bool has = Row(i).find(" " + indent) != std::string::npos || Row(i).find("  ┗") != std::string::npos;
+        EXPECT_EQ(has, a.depth >= 1) << i;
+        indented += a.depth >= 1;
+    }
+    EXPECT_EQ(indented, 3);
+    W().Command(151);
+    for (int i = 0; i < S().shownCount; ++i) EXPECT_EQ(Row(i).find("┗"), std::string::npos) << i;
+}
+
+TEST_F(TitleListWindow, HiddenOrderButtonsAndTheirTips)
+{
+    const TTitleToolBar* bar = W().TitleToolBar();
+    EXPECT_EQ(bar->Button(823), nullptr);
+    EXPECT_EQ(bar->Button(808), nullptr);
+    ASSERT_NE(bar->Button(806), nullptr);
+    EXPECT_EQ(bar->Button(806)->x(), 382);
+    EXPECT_EQ(bar->Button(810)->x(), 478);
+    EXPECT_EQ(bar->Button(811)->x(), 510);
+    EXPECT_EQ(bar->Button(820)->x(), 580);
+    EXPECT_FALSE(bar->Button(802)->isEnabled());
+    EXPECT_TRUE(bar->Button(801)->isEnabled());
+
+    ToolbarTips& tips = W().Tips();
+    const char* const expected[4] = {"ｵﾘｼﾞﾅﾙ表示", "逆 順 表 示", "ﾍｯﾀﾞｰ順表示", "ＩＤ順表示"};
+    for (int k = 0; k < 4; ++k) {
+        W().ToolbarTipCheck(382 + 32 * k + 10, 10);
+        EXPECT_EQ(tips.Text(), expected[k]);
+        EXPECT_TRUE(W().Timer().Running(789));
+        W().ToolbarTipCheck(382 + 32 * k + 10, 40);   // below the buttons: no tip
+    }
+}
+
+TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
+{
+    ToolbarTips& tips = W().Tips();
+    W().ToolbarTipCheck(10, 10);
+    tips.TimerFired(100, 100);
+    ASSERT_NE(tips.Tip(), nullptr);
+    EXPECT_EQ(tips.Tip()->Text(), "新規読み込み");
+    EXPECT_EQ(tips.Tip()->pos(), QPoint(110, 116));
+    EXPECT_FALSE(tips.Tip()->isActiveWindow());
+    EXPECT_FALSE(W().Timer().Running(789));
+
+    W().ToolbarTipCheck(40, 10);   // the next button replaces the tip
+    W().ToolbarTipCheck(40, 10);
+    EXPECT_EQ(tips.Text(), "追加読み込み");
+    EXPECT_TRUE(W().Timer().Running(789));
+    tips.TimerFired(130, 100);
+    ASSERT_NE(tips.Tip(), nullptr);
+    EXPECT_EQ(tips.Tip()->Text(), "追加読み込み");
+
+    tips.Tip()->close();           // closed by hand
+    QCoreApplication::processEvents();
+    W().ToolbarTipCheck(41, 10);
+    W().ToolbarTipCheck(42, 10);
+    EXPECT_TRUE(tips.Suppressed());
+    EXPECT_FALSE(W().Timer().Running(789));
+    W().ToolbarTipCheck(103, 10);  // a separator: the mouse left the button
+    W().ToolbarTipCheck(42, 10);
+    EXPECT_TRUE(W().Timer().Running(789));
+}
+
+TEST_F(TitleListWindow, TipWindowLook)
+{
+    THelpWindow tip(&W(), "A&B C", 5, 5);
+    const QFontMetrics m(THelpWindow::TipFont());
+    const QSize text = m.size(Qt::TextSingleLine, QStringLiteral("A&B C"));
+    EXPECT_EQ(tip.width(), text.width() + 10);
+    EXPECT_EQ(tip.height(), text.height() + 6);
+    EXPECT_EQ(THelpWindow::TipFont().pixelSize(), 13);
+    EXPECT_EQ(THelpWindow::FindOpen(), &tip);
+    EXPECT_FALSE(tip.isActiveWindow());
+    const QImage image = tip.grab().toImage();
+    EXPECT_EQ(image.pixelColor(3, 3), QColor(255, 255, 0));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 0));
+}
+
+TEST_F(TitleListWindow, StatusSegmentsCycleTheOrdersAndNeedLoadedLogs)
+{
+    W().StatusLine()->onLeftClick(5);
+    EXPECT_EQ(W().Config().displayOrder, 0);   // no log: nothing
+    W().Load(false, ForumLog("A.LOG", 6));
+    std::vector<int> orders;
+    for (int k = 0; k < 7; ++k) {
+        W().StatusLine()->onLeftClick(5);
+        orders.push_back(W().Config().displayOrder);
+    }
+    EXPECT_EQ(orders, (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
+    const int w1 = W().StatusLine()->TextWidth("　ｺﾒﾝﾄﾂﾘｰ表示│");
+    W().StatusLine()->onLeftClick(w1 + 2);
+    EXPECT_EQ(W().Config().noticeDisplay, 0);
+}
+
+TEST_F(TitleListWindow, PagesMoveFromThePositionsOfTheCommand)
+{
+    W().Load(false, ForumLog("A.LOG", 100));
+    ASSERT_EQ(S().shownCount, 100);
+    S().linesPerPage = 20;
+    struct Case { int command, from, want; };
+    for (Case c : {Case{173, 50, 29}, Case{173, 20, 0}, Case{407, 10, 0}, Case{174, 85, 85}, Case{174, 10, 30},
+                   Case{408, 70, 80}}) {
+        S().currentPosition = c.from;
+        W().TitleList()->SelectRow(c.from);
+        W().Command(c.command);
+        EXPECT_EQ(S().currentPosition, c.want) << c.command << " from " << c.from;
+        EXPECT_EQ(W().TitleList()->CurrentRow(), c.want) << c.command << " from " << c.from;
+    }
+}
+
+TEST_F(TitleListWindow, UnreadJumpsWrap)
+{
+    W().Load(false, ForumLog("A.LOG", 10));
+    for (int i = 0; i < 10; ++i) At(i).readFlag = i == 2 || i == 6 ? 0 : 1;
+    S().currentPosition = 6;
+    W().Command(411);
+    EXPECT_EQ(S().currentPosition, 2);
+    W().Command(412);
+    EXPECT_EQ(S().currentPosition, 6);
+    for (int i = 0; i < 10; ++i) At(i).readFlag = 1;
+    W().Command(411);
+    EXPECT_EQ(S().currentPosition, 6);
+}
+
+TEST_F(TitleListWindow, MarksAreNumberedInTheOrderGiven)
+{
+    W().Load(false, ForumLog("A.LOG", 10));
+    for (int p : {3, 7, 5}) {
+        S().currentPosition = p;
+        W().Command(131);
+    }
+    EXPECT_EQ(At(3).markNo, 1);
+    EXPECT_EQ(At(7).markNo, 2);
+    EXPECT_EQ(At(5).markNo, 3);
+    S().currentPosition = 7;
+    W().Command(405);
+    EXPECT_EQ(S().markCounter, 2);
+    S().currentPosition = 0;
+    W().Command(131);
+    EXPECT_EQ(At(0).markNo, 3);
+    EXPECT_TRUE(W().MenuBar().IsEnabled(133));
+    W().Command(133);
+    EXPECT_EQ(S().markCounter, 0);
+    EXPECT_EQ(At(0).markNo, 0);
+    EXPECT_FALSE(W().MenuBar().IsEnabled(133));
+    W().Command(132);
+    EXPECT_EQ(S().markCounter, 10);
+    EXPECT_EQ(At(9).markNo, 10);
+}
+
+TEST_F(TitleListWindow, ThreadMarkMarksTheArticleAndItsComments)
+{
+    W().Load(false, FixtureLog("orders_thread", "T.LOG"));
+    S().currentPosition = 0;   // 00010 of the first conference, file order
+    const uint32_t serial = At(0).serial;
+    W().Command(134);
+    int marked = 0;
+    for (int i = 0; i < S().shownCount; ++i) marked += At(i).markNo != 0;
+    EXPECT_EQ(marked, 4);
+    EXPECT_EQ(S().markCounter, 4);
+    EXPECT_EQ(At(S().currentPosition).serial, serial);
+    EXPECT_EQ(W().Config().displayOrder, 0);
+    EXPECT_EQ(At(0).serial, 0u);
+}
+
+TEST_F(TitleListWindow, IdSelectionSkipsNoticesAndBlocksTheNoticeSwitch)
+{
+    const std::string notices = FixtureLog("pcvan_notices", "N.LOG");
+    const std::string forum = ForumLog("A.LOG", 6);
+    S().selectedFiles = {notices, forum};
+    S().dropLoad = true;
+    W().Command(CM_NEW_LOAD);
+    ASSERT_EQ(At(0).kind, 3);
+    S().currentPosition = 0;
+    W().Command(161);
+    EXPECT_FALSE(S().idSelection);
+    EXPECT_FALSE(W().MenuBar().IsChecked(161));
+
+    const int forumArticle = S().shownCount - 1;
+    S().currentPosition = forumArticle;
+    const std::string id = At(forumArticle).id;
+    W().Command(161);
+    EXPECT_TRUE(S().idSelection);
+    EXPECT_TRUE(W().MenuBar().IsChecked(161));
+    EXPECT_NE(W().StatusLine()->Text().find("ＩＤ選択中"), std::string::npos);
+    for (int i = 0; i < S().shownCount; ++i) EXPECT_EQ(std::string(At(i).id), id);
+    W().Command(162);
+    EXPECT_EQ(W().Config().noticeDisplay, 1);
+    W().Command(161);
+    EXPECT_FALSE(S().idSelection);
+    W().Command(162);
+    EXPECT_EQ(W().Config().noticeDisplay, 0);
+    for (int i = 0; i < S().shownCount; ++i) EXPECT_NE(At(i).kind, 3);
+}
+
+TEST_F(TitleListWindow, BackAfterAJumpToTheLastTitle)
+{
+    W().Load(false, ForumLog("A.LOG", 9));
+    S().currentPosition = 3;
+    W().Command(172);
+    EXPECT_EQ(S().currentPosition, 8);
+    W().Command(180);
+    EXPECT_EQ(S().currentPosition, 3);
+    W().Command(171);
+    EXPECT_EQ(S().currentPosition, 0);
+}
+
+TEST_F(TitleListWindow, ResortKeepsTheCurrentArticle)
+{
+    W().Load(false, ForumLog("A.LOG", 20));
+    S().currentPosition = 4;
+    const uint32_t serial = At(4).serial;
+    for (int command : {152, 155, 157, 154, 153, 156, 151}) {
+        W().Command(command);
+        EXPECT_EQ(At(S().currentPosition).serial, serial) << command;
+        EXPECT_EQ(W().TitleList()->CurrentRow(), S().currentPosition) << command;
+    }
+    W().Command(144);
+    EXPECT_TRUE(W().MenuBar().IsChecked(144));
+    EXPECT_FALSE(W().ToolFlags().Enabled(818));
+    EXPECT_TRUE(W().ToolFlags().Enabled(815));
+}
+
+TEST_F(TitleListWindow, LastPlusTreeOpensAtTheLastArticleOfTheFile)
+{
+    W().Load(false, FixtureLog("orders_thread", "T.LOG"));
+    W().Command(156);
+    W().Command(158);
+    EXPECT_EQ(W().Config().displayOrder, 6);
+    EXPECT_EQ(At(S().currentPosition).serial, static_cast<uint32_t>(S().totalCount - 1));
+}
+
+}  // namespace
+}  // namespace miruka::testing
