@@ -232,7 +232,9 @@ bool Loader::ReadLine(ParseLine& p)
         }
     }
     p.text = line_;
-    p.length = len;
+    // A NUL byte (binary data) ends the line's text for the recognisers.
+    const void* nul = std::memchr(line_, '\0', static_cast<size_t>(len));
+    p.length = nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - line_) : len;
     p.offset = file_->Position() - len;
     p.lineNo = lineNo_;
     return true;

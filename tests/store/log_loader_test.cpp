@@ -288,6 +288,15 @@ TEST(LoadLog, LowBytesAndHighBytesBeforeTheLineEndReadAsABlank)
     Load load;
     load.Add("ASK 1\r\n\x01\r\n\x85\r\n?1\r\n");
     EXPECT_EQ(gSeen.headerTestLines, (std::vector<std::string>{" \r\n", " \r\n", "?1\r\n"}));
+
+    // A NUL byte ends the text that the recognisers see, and its length.
+    static const char kWithNul[] = "=== a\0b\r\n表題:s\r\n";
+    const std::string withNul(kWithNul, sizeof kWithNul - 1);
+    load.Add(withNul);
+    EXPECT_EQ(gSeen.startLengths, std::vector<int>{5});
+    ASSERT_EQ(load.Count(), 2);
+    EXPECT_EQ(load[1].offset, 0);
+    EXPECT_EQ(load.Text(1), withNul) << "the article keeps every byte";
 }
 
 TEST(LoadLog, LongLinesArePiecesAndCutHeaderLinesAreJoinedOnce)
