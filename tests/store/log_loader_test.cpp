@@ -716,3 +716,38 @@ TEST(LoadLogServices, TwentyThousandAndOnePcvanMailsKeepTwentyThousand)
 
 }  // namespace
 }  // namespace miruka
+
+namespace miruka {
+namespace {
+
+// The first byte chooses the detectors; the services' detectors answer.
+TEST(DetectStart, TheFirstByteChoosesTheDetectors)
+{
+    const struct {
+        const char* line;
+        int kind;
+    } cases[] = {
+        {"#ABCD1234         97/05/03    12:34\r\n", 1},
+        {"----------------------0001          \r\n", 40},
+        {"Received: from host (host.example.jp)\r\n", 41},
+        {"前回までのお知らせ\r\n", 103},
+        {"今週のお知らせ    NEW\r\n", 14},           // every line: the common detectors
+        {"＞prof MIRUKA\r\n", 18},                   // a profile command only after the prompt
+        {"xxprof MIRUKA\r\n", 0},
+        {"番号 ファイル名   登録者ID\r\n", 8},
+        {"ＯＳＬ\r\n", 5},
+        {"plain text\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto base = std::make_unique<ArticleBase>();
+        char text[kJoinedLineBytes + 1];
+        std::snprintf(text, sizeof text, "%s", c.line);
+        ParseLine p{*base, base->Context(), text, static_cast<int>(std::strlen(text)), 0, 1, nullptr};
+        EXPECT_EQ(DetectStart(p), c.kind);
+        EXPECT_NE(RulesFor(c.kind == 0 ? 1 : c.kind), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace miruka
