@@ -1,0 +1,205 @@
+// The multi-file open dialog on real directories: what it lists, how it sorts and
+// marks, what it returns, and its pattern and directory histories in the registry.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/multi_open_dlg.h"
+#include "tests/windows/fresh_home.h"
+
+namespace miruka::testing {
+namespace {
+
+const char kKey[] = "Software\\TORI\\MIRUKA\\MultiOpenDlg";
+
+class MultiOpenDialog : public FreshHome {
+protected:
+    MultiOpenDialog() : key_(platform::Registry::Instance().CreateKey(kKey)) { dir_ = Home() + "logs/"; mkdir(dir_.c_str(), 0700); }
+
+    void File(const std::string& name, const std::string& bytes = "x", time_t mtime = 0)
+    {
+        WriteFile(dir_ + name, bytes);
+        if (mtime != 0) {
+            struct utimbuf t { mtime, mtime };
+            utime((dir_ + name).c_str(), &t);
+        }
+    }
+    std::unique_ptr<TMultiOpenDlg> Open(const std::string& start, int mode = TMultiOpenDlg::kModeOpen)
+    {
+        path_ = start;
+        return std::make_unique<TMultiOpenDlg>(nullptr, path_, mode, selected_, "", key_.get());
+    }
+    void Select(TMultiOpenDlg& d, std::vector<int> rows)
+    {
+        auto* list = qobject_cast<QListWidget*>(platform::ControlById(&d, 603));
+        list->clearSelection();
+        for (int r : rows) list->item(r)->setSelected(true);
+    }
+    static void Click(TMultiOpenDlg& d, int id)
+    {
+        qobject_cast<QAbstractButton*>(platform::ControlById(&d, id))->click();
+    }
+
+    std::unique_ptr<platform::RegKey> key_;
+    std::string dir_;
+    std::string path_;
+    std::vector<std::string> selected_;
+};
+
+TEST_F(MultiOpenDialog, ListsTheFirstFiveHundredNonEmptyFiles)
+{
+    for (int i = 0; i < 600; ++i) File("L" + std::to_string(i) + ".LOG");
+    File("EMPTY.LOG", "");
+    auto d = Open(dir_ + "*.LOG");
+    const std::vector<std::string> items = d->Items();
+    EXPECT_EQ(items.size(), 500u);
+    EXPECT_EQ(std::count(items.begin(), items.end(), "*EMPTY.LOG") + std::count(items.begin(), items.end(), " EMPTY.LOG"), 0);
+    EXPECT_TRUE(d->SelectedRows().empty());
+    EXPECT_EQ(d->ListingDirectory(), dir_);
+}
+
+TEST_F(MultiOpenDialog, TodaysFilesAreMarkedAndTheNamesComeBackWithoutMarks)
+{
+    File("OLD.LOG", "x", 946684800);
+    File("NEW.LOG");
+    File("NOTE.TXT");
+    auto d = Open(dir_ + "*.LOG");
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*NEW.LOG", " OLD.LOG"}));
+    Select(*d, {0, 1});
+    Click(*d, 1);
+    EXPECT_EQ(d->result(), platform::IdOk);
+    EXPECT_EQ(selected_, (std::vector<std::string>{dir_ + "NEW.LOG", dir_ + "OLD.LOG"}));
+    EXPECT_EQ(path_, dir_ + "*.LOG");
+    EXPECT_EQ(TMultiOpenDlg::SelectionPositions(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(MultiOpenDialog, ANamedFileStartsWithItsPatternAndNoMarks)
+{
+    File("EDITOR.EXE");
+    File("OTHER.EXE");
+    auto d = Open(dir_ + "EDITOR.EXE", TMultiOpenDlg::kModeOther);
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"EDITOR.EXE", "OTHER.EXE"}));
+    EXPECT_EQ(qobject_cast<QComboBox*>(platform::ControlById(d.get(), 601))->currentText(), QStringLiteral("*.EXE"));
+}
+
+TEST_F(MultiOpenDialog, DescendingOrderReturnsTheFilesTopFirst)
+{
+    key_->SetDword("SortNameOPEN", 3);
+    key_->SetDword("SortUpdownOPEN", 2);
+    File("A.LOG", "x", 1000000000);
+    File("B.LOG", "x", 1000000600);
+    File("C.LOG", "x", 1000000300);
+    auto d = Open(dir_ + "*.LOG");
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(platform::ControlById(d.get(), 612))->isChecked());
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(platform::ControlById(d.get(), 615))->isChecked());
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{" B.LOG", " C.LOG", " A.LOG"}));
+    Select(*d, {0, 2});
+    Click(*d, 1);
+    EXPECT_EQ(selected_, (std::vector<std::string>{dir_ + "B.LOG", dir_ + "A.LOG"}));
+
+    // The sort buttons list again, and the choice is saved at the confirmation.
+    auto again = Open(dir_ + "*.LOG");
+    Click(*again, 610);
+    Click(*again, 614);
+    EXPECT_EQ(again->Items(), (std::vector<std::string>{" A.LOG", " B.LOG", " C.LOG"}));
+    Click(*again, 1);
+    uint32_t key = 0, order = 0;
+    EXPECT_TRUE(key_->QueryDword("SortNameOPEN", key));
+    EXPECT_TRUE(key_->QueryDword("SortUpdownOPEN", order));
+    EXPECT_EQ(key, 1u);
+    EXPECT_EQ(order, 1u);
+}
+
+TEST_F(MultiOpenDialog, APatternTypedWithEnterListsAndStaysOpen)
+{
+    File("A.LOG");
+    File("B.TXT");
+    auto d = Open(dir_ + "*.LOG");
+    d->TypePatternAndEnter("*.TXT");
+    EXPECT_EQ(d->result(), 0);
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*B.TXT"}));   // written today
+    ASSERT_FALSE(d->PatternHistory().empty());
+    EXPECT_EQ(d->PatternHistory()[0], "*.TXT");
+
+    // Enter again without an edit makes the choice; the pattern is saved first.
+    d->TypePatternAndEnter("B.TXT");
+    EXPECT_EQ(d->result(), platform::IdOk);
+    EXPECT_EQ(path_, dir_ + "B.TXT");
+    std::string first;
+    EXPECT_TRUE(key_->QueryString("WildcardFileNameOPEN00", 256, first));
+    EXPECT_EQ(first, "B.TXT");
+}
+
+TEST_F(MultiOpenDialog, AMissingHistoryDirectoryCanBeRemoved)
+{
+    key_->SetString("DirHistoryOPEN00", Home() + "gone/");
+    key_->SetString("DirHistoryOPEN01", dir_);
+    auto d = Open(dir_ + "*.LOG");
+    EXPECT_EQ(d->DirectoryHistory(), (std::vector<std::string>{dir_, Home() + "gone/"}));
+    script_.Answer(platform::IdYes);
+    d->PickDirectory(1);
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Messages()[0].text, "このヒストリーを削除しますか？");
+    EXPECT_EQ(script_.Messages()[0].caption, "選択されたディレクトリは現在、存在しません");
+    EXPECT_EQ(d->result(), 0);
+    EXPECT_EQ(d->DirectoryHistory(), (std::vector<std::string>{dir_}));
+    Click(*d, 1);
+    EXPECT_FALSE(key_->Get("DirHistoryOPEN01").has_value());
+}
+
+TEST_F(MultiOpenDialog, TenStoredDirectoriesShowNineCurrentFirst)
+{
+    for (int n = 0; n < 10; ++n) {
+        const std::string d = Home() + "d" + std::to_string(n) + "/";
+        mkdir(d.c_str(), 0700);
+        char name[32];
+        std::snprintf(name, sizeof name, "DirHistoryOPEN%02d", n);
+        key_->SetString(name, d);
+    }
+    auto d = Open(dir_ + "*.LOG");
+    const std::vector<std::string> h = d->DirectoryHistory();
+    ASSERT_EQ(h.size(), 9u);
+    EXPECT_EQ(h[0], dir_);
+    EXPECT_EQ(h[1], Home() + "d0/");
+}
+
+TEST_F(MultiOpenDialog, ModesAndTheLongPathMessage)
+{
+    File("A.LOG");
+    selected_ = {"/x/1", "/x/2"};
+    Open(dir_ + "*.LOG");
+    EXPECT_EQ(selected_.size(), 2u);
+    Open(dir_ + "*.LOG", TMultiOpenDlg::kModeOther);
+    EXPECT_TRUE(selected_.empty());
+
+    auto d = Open(dir_ + "*.LOG");
+    qobject_cast<QComboBox*>(platform::ControlById(d.get(), 601))->setEditText(QString(90, QChar('a')));
+    Click(*d, 1);
+    EXPECT_EQ(d->result(), 0);
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Messages()[0].text, "パスが長いので短いﾌｧｲﾙ名か\r\n浅いﾃﾞｨﾚｸﾄﾘでお願いします");
+    EXPECT_EQ(path_, dir_ + "*.LOG");
+}
+
+TEST_F(MultiOpenDialog, SelectionButtons)
+{
+    for (const char* n : {"A.LOG", "B.LOG", "C.LOG"}) File(n);
+    auto d = Open(dir_ + "*.LOG");
+    Click(*d, 616);
+    EXPECT_EQ(d->SelectedRows(), (std::vector<int>{0, 1, 2}));
+    Select(*d, {1});
+    Click(*d, 618);
+    EXPECT_EQ(d->SelectedRows(), (std::vector<int>{0, 2}));
+    Click(*d, 617);
+    EXPECT_TRUE(d->SelectedRows().empty());
+}
+
+}  // namespace
+}  // namespace miruka::testing
