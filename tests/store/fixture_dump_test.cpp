@@ -5,13 +5,6 @@
 // stderr. Every run takes 1997-05-10 as today (MIRUKA_TODAY).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,59 +13,6 @@
 
 namespace miruka::testing {
 namespace {
-
-// The day that the recognisers take as today in every fixture run.
-constexpr char kFixtureToday[] = "1997-05-10";
-
-struct RunResult {
-    std::string out;
-    std::string err;
-    int status = -1;   // exit status, or -1 when the program did not exit normally
-};
-
-std::string ReadAll(int fd)
-{
-    std::string s;
-    char buf[65536];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
-    return s;
-}
-
-// Runs the CLI without a shell; stderr goes to a temporary file so that neither pipe
-// can fill up and block the other.
-RunResult RunCli(const std::vector<std::string>& args)
-{
-    RunResult r;
-    int out[2];
-    if (pipe(out) != 0) return r;
-    const std::string errPath = WriteTempFile("cli-stderr.txt", "");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
-        if (err >= 0) dup2(err, 2);
-        setenv("MIRUKA_TODAY", kFixtureToday, 1);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        std::string cli = MIRUKA_CLI;
-        argv.push_back(cli.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(cli.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    r.out = ReadAll(out[0]);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ReadWholeFile(errPath, r.err);
-    return r;
-}
 
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -122,7 +62,7 @@ public:
 
         std::string want;
         ASSERT_TRUE(ReadWholeFile(base + ".dump", want));
-        const RunResult r = RunCli(args);
+        const CliResult r = RunMirukaCli(args);
         ASSERT_NE(r.status, -1) << "miruka-cli did not exit normally on " << name_ << "\n" << r.err;
         EXPECT_TRUE(r.out == want) << name_ << ".dump differs from the output:\n" << FirstDifference(want, r.out);
 

@@ -1,6 +1,8 @@
 #include "tests/store/fixture_log.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +30,15 @@ const std::string& PrivateTempDir()
         return pattern;
     }();
     return dir;
+}
+
+std::string ReadAll(int fd)
+{
+    std::string s;
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
+    return s;
 }
 
 }  // namespace
@@ -101,6 +112,41 @@ std::string FixtureLogPath(const std::string& name)
     if (fs::exists(raw)) return raw.string();
     std::fprintf(stderr, "no fixture %s.txt or %s.log in %s\n", name.c_str(), name.c_str(), dir.c_str());
     return {};
+}
+
+// Runs the CLI without a shell; stderr goes to a temporary file so that neither pipe
+// can fill up and block the other.
+CliResult RunMirukaCli(const std::vector<std::string>& args)
+{
+    CliResult r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    const std::string errPath = WriteTempFile("cli-stderr.txt", "");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
+        if (err >= 0) dup2(err, 2);
+        setenv("MIRUKA_TODAY", kFixtureToday, 1);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        std::string cli = MIRUKA_CLI;
+        argv.push_back(cli.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(cli.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    r.out = ReadAll(out[0]);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ReadWholeFile(errPath, r.err);
+    return r;
 }
 
 std::vector<std::string> FixturesWithDump()

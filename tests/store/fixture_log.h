@@ -28,6 +28,16 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes bytes to <private temp dir>/<name> and returns the path.
 std::string WriteTempFile(const std::string& name, const std::string& bytes);
 
+// A run of miruka-cli (MIRUKA_CLI) with these arguments, without a shell. The run takes
+// kFixtureToday as today (MIRUKA_TODAY).
+constexpr char kFixtureToday[] = "1997-05-10";
+struct CliResult {
+    std::string out;
+    std::string err;
+    int status = -1;   // exit status, or -1 when the program did not exit normally
+};
+CliResult RunMirukaCli(const std::vector<std::string>& args);
+
 // Names (without extension) of the fixtures that have a <name>.dump beside them.
 std::vector<std::string> FixturesWithDump();
 
