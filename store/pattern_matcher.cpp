@@ -1,0 +1,665 @@
+// The pattern matcher: a small regular-expression engine over whole Shift-JIS
+// characters.
+//
+// A call parses the pattern into a syntax tree, compiles the tree into a graph of
+// nodes in which every node knows its continuation, and runs the graph over the text
+// as a priority-ordered set of threads, one step per character. The threads are kept
+// in the order in which a plain backtracker would try them (earlier start position
+// first, then left alternative before right, more repetitions before fewer), so the
+// first match in that order is the match a backtracker finds. Two threads that reach
+// the same node at the same position with the same loop state have the same future;
+// only the first (the one the backtracker would try first) is kept. That bounds the
+// work by nodes x loop states x characters, so no pattern can make a call hang.
+//
+// Loops that match empty: like the usual backtracking engines, a repetition that ends
+// where it began does not start another one; the rest of the pattern is tried instead.
+// For every loop around a node the state records whether its current repetition began
+// at the current position. Repetitions nest, so those loops are always the innermost
+// ones, and one number per thread holds the whole state: the count of enclosing loops,
+// from the outside, whose repetition has already consumed something.
+//
+// Size: patterns longer than kMaxPatternBytes are reported as not found. The limit is
+// well above what the search-text builder makes of a 255-byte search text (at most
+// eight pattern bytes per text byte, 2040 bytes). The work area grows with the
+// pattern; it lives per thread and only its capacity survives a call.
+//
+// Escapes with too few hexadecimal digits: "\x", "\j" and "\J" take the hexadecimal
+// digits that follow, up to two for "\x" and four for "\j" and "\J"; with no digit at
+// all the escape is the letter itself, capitalised like every other escaped letter
+// ("\x" and "\X" are "X", "\j" and "\J" are "J"). A "\j" or "\J" value below 0x100
+// is the single byte of that value. A "\J" value whose bytes are not a lead byte and
+// a valid trail byte stands for exactly that pair of bytes, which the text reader
+// gives the same code, so it matches such an irregular pair in the text.
+#include "store/pattern_matcher.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "store/text_utils.h"
+
+namespace miruka {
+
+namespace {
+
+constexpr size_t kMaxPatternBytes = 4096;
+
+// Codes of characters that are a lead byte with a byte that no Shift-JIS character
+// uses as its second byte: above every JIS code, unique per byte pair.
+constexpr uint32_t kIrregularPair = 0x10000;
+
+bool IsTrailByte(unsigned c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// JIS X 0208 code of the Shift-JIS pair (lead, trail).
+uint32_t PairCode(unsigned lead, unsigned trail)
+{
+    if (!IsLeadByte(static_cast<unsigned char>(lead)) || !IsTrailByte(trail))
+        return kIrregularPair | (lead << 8) | trail;
+    unsigned row = lead >= 0xE0 ? lead - 0xC1 : lead - 0x81;   // 0 .. 0x3B
+    unsigned high = row * 2 + 0x21;
+    unsigned low;
+    if (trail >= 0x9F) {
+        ++high;
+        low = trail - 0x7E;
+    } else {
+        low = trail - (trail >= 0x80 ? 0x20 : 0x1F);
+    }
+    return (high << 8) | low;
+}
+
+struct Character {
+    uint32_t code;
+    int length;
+};
+
+// The character at s (s[0] != NUL). A lead byte directly before the NUL is a
+// single-byte character, so this never looks past the terminator.
+Character ReadCharacter(const unsigned char* s)
+{
+    if (IsLeadByte(s[0]) && s[1] != 0) return {PairCode(s[0], s[1]), 2};
+    return {s[0], 1};
+}
+
+int HexValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// ---- syntax tree -----------------------------------------------------------------
+
+struct Range {
+    uint32_t low;
+    uint32_t high;
+};
+
+enum class Syntax : uint8_t { Literal, Any, Class, End, Sequence, Alternatives, Star, Plus, Optional };
+
+struct SyntaxNode {
+    Syntax kind;
+    bool negated;     // Class
+    uint32_t code;    // Literal
+    int first;        // Class: ranges; Sequence, Alternatives: entries in lists
+    int count;
+    int child;        // Star, Plus, Optional
+};
+
+// ---- compiled graph --------------------------------------------------------------
+
+enum class Op : uint8_t { Char, Any, Class, Split, Repeat, End, Match };
+
+// Char, Any and Class consume one character and go on at next. Split tries next,
+// then other. Repeat ends one repetition of a loop: body starts another, next leaves
+// the loop. End goes on at next only at the end of the text.
+struct Node {
+    Op op;
+    bool negated;
+    uint16_t depth;   // loops around the node; a Repeat counts its own loop
+    uint32_t code;
+    int next;
+    int other;        // Split: second choice; Repeat: first node of the body
+    int first;        // Class ranges
+    int count;
+    int slot;         // first visit mark of the node
+};
+
+struct Thread {
+    int node;
+    int start;      // byte offset where this attempt began
+    int consumed;   // as in Visit, at the thread's node
+};
+
+struct Visit {
+    int node;
+    int consumed;   // enclosing loops whose current repetition consumed something
+};
+
+struct WorkArea {
+    std::vector<SyntaxNode> syntax;
+    std::vector<int> lists;
+    std::vector<int> scratch;
+    std::vector<Range> ranges;
+    std::vector<Node> nodes;
+    std::vector<uint32_t> marks;
+    uint32_t generation = 0;
+    std::vector<Thread> pending;
+    std::vector<Thread> consumers;
+    std::vector<Visit> stack;
+};
+
+// ---- parser ------------------------------------------------------------------------
+
+class Parser {
+public:
+    Parser(const unsigned char* pattern, WorkArea& work) : p_(pattern), work_(work)
+    {
+        if (*p_ == '^') {
+            anchored_ = true;
+            ++p_;
+        }
+    }
+
+    bool anchored() const { return anchored_; }
+
+    int ParseAll() { return ParseAlternatives(); }
+
+private:
+    int Add(const SyntaxNode& node)
+    {
+        work_.syntax.push_back(node);
+        return static_cast<int>(work_.syntax.size()) - 1;
+    }
+
+    // Moves the scratch entries from base on into lists; returns where they start.
+    int Collect(size_t base)
+    {
+        const int first = static_cast<int>(work_.lists.size());
+        work_.lists.insert(work_.lists.end(), work_.scratch.begin() + base, work_.scratch.end());
+        work_.scratch.resize(base);
+        return first;
+    }
+
+    int ParseAlternatives()
+    {
+        const size_t base = work_.scratch.size();
+        for (;;) {
+            const int sequence = ParseSequence();
+            work_.scratch.push_back(sequence);
+            if (stopped_ || *p_ != '|') break;
+            ++p_;
+        }
+        const int count = static_cast<int>(work_.scratch.size() - base);
+        const int first = Collect(base);
+        return Add({Syntax::Alternatives, false, 0, first, count, -1});
+    }
+
+    // Reads elements up to "|", ")" or the end. "*", "+", "?" and "|" with no element
+    // before them are skipped; a ")" outside every group ends the pattern.
+    int ParseSequence()
+    {
+        const size_t base = work_.scratch.size();
+        for (;;) {
+            const unsigned char c = *p_;
+            if (c == 0) break;
+            if (c == '|' || c == '*' || c == '+' || c == '?') {
+                const bool empty = work_.scratch.size() == base;
+                if (c == '|' && !empty) break;
+                ++p_;
+                if (empty) continue;
+                const Syntax kind = c == '*' ? Syntax::Star : c == '+' ? Syntax::Plus : Syntax::Optional;
+                work_.scratch.back() = Add({kind, false, 0, 0, 0, work_.scratch.back()});
+                continue;
+            }
+            if (c == ')') {
+                if (groupDepth_ == 0) stopped_ = true;
+                break;
+            }
+            const int element = ParseElement();
+            if (element >= 0) work_.scratch.push_back(element);
+        }
+        const int count = static_cast<int>(work_.scratch.size() - base);
+        const int first = Collect(base);
+        return Add({Syntax::Sequence, false, 0, first, count, -1});
+    }
+
+    // One element, or -1 for an escape that stands for nothing.
+    int ParseElement()
+    {
+        const unsigned char c = *p_;
+        switch (c) {
+        case '(': {
+            ++p_;
+            ++groupDepth_;
+            const int group = ParseAlternatives();
+            --groupDepth_;
+            if (!stopped_ && *p_ == ')') ++p_;
+            return group;
+        }
+        case '[':
+            ++p_;
+            return ParseClass();
+        case '.':
+            ++p_;
+            return Add({Syntax::Any, false, 0, 0, 0, -1});
+        case '$':
+            ++p_;
+            if (EndsPattern()) return Add({Syntax::End, false, 0, 0, 0, -1});
+            return Literal('$');
+        case '\\': {
+            ++p_;
+            uint32_t code;
+            if (!ParseEscape(&code)) return -1;
+            return Literal(code);
+        }
+        default: {
+            const Character ch = ReadCharacter(p_);
+            p_ += ch.length;
+            return Literal(ch.code);
+        }
+        }
+    }
+
+    int Literal(uint32_t code) { return Add({Syntax::Literal, false, code, 0, 0, -1}); }
+
+    // Whether a "$" just read is the last element: only ")" follow it before the end
+    // of the pattern, or one of them has no "(" and so ends the pattern.
+    bool EndsPattern() const
+    {
+        int closing = 0;
+        const unsigned char* q = p_;
+        while (*q == ')') {
+            ++closing;
+            ++q;
+        }
+        return *q == 0 || closing > groupDepth_;
+    }
+
+    // The escape after a backslash; false for a backslash at the end of the pattern.
+    bool ParseEscape(uint32_t* code)
+    {
+        const unsigned char c = *p_;
+        if (c == 0) return false;
+        const Character ch = ReadCharacter(p_);
+        p_ += ch.length;
+        if (ch.length == 2) {
+            *code = ch.code;
+            return true;
+        }
+        switch (c) {
+        case 't': case 'T': *code = '\t'; return true;
+        case 'n': case 'N': *code = '\n'; return true;
+        case 'r': case 'R': *code = '\r'; return true;
+        case 'x': case 'X': HexEscape(2, 'X', code); return true;
+        case 'j': HexEscape(4, 'J', code); return true;
+        case 'J':
+            if (HexEscape(4, 'J', code) && *code > 0xFF) *code = PairCode(*code >> 8, *code & 0xFF);
+            return true;
+        default:
+            *code = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+            return true;
+        }
+    }
+
+    // Up to maxDigits hexadecimal digits; with none, the capital letter of the escape
+    // and false.
+    bool HexEscape(int maxDigits, uint32_t letter, uint32_t* code)
+    {
+        uint32_t value = 0;
+        int digits = 0;
+        while (digits < maxDigits && HexValue(*p_) >= 0) {
+            value = value * 16 + static_cast<uint32_t>(HexValue(*p_));
+            ++p_;
+            ++digits;
+        }
+        *code = digits == 0 ? letter : value;
+        return digits > 0;
+    }
+
+    // After "[": members up to the next "]" that is not escaped, or to the end.
+    int ParseClass()
+    {
+        bool negated = false;
+        if (*p_ == '^') {
+            negated = true;
+            ++p_;
+        }
+        const int first = static_cast<int>(work_.ranges.size());
+        if (*p_ == ']') {
+            ++p_;
+            return Add({Syntax::Class, negated, 0, first, 0, -1});
+        }
+        bool single = false;   // the last member is one character that may open a range
+        for (;;) {
+            const unsigned char c = *p_;
+            if (c == 0) break;
+            if (c == ']') {
+                ++p_;
+                break;
+            }
+            if (c == '-' && single) {
+                ++p_;
+                single = false;
+                uint32_t high;
+                if (*p_ == ']' || !ReadMember(&high)) continue;   // dropped
+                Range& range = work_.ranges.back();
+                if (high < range.low) range.low = high;
+                else range.high = high;
+                continue;
+            }
+            uint32_t code;
+            if (!ReadMember(&code)) break;
+            work_.ranges.push_back({code, code});
+            single = true;
+        }
+        const int count = static_cast<int>(work_.ranges.size()) - first;
+        return Add({Syntax::Class, negated, 0, first, count, -1});
+    }
+
+    // A class member: a character or an escape; false at the end of the pattern.
+    bool ReadMember(uint32_t* code)
+    {
+        if (*p_ == 0) return false;
+        if (*p_ == '\\') {
+            ++p_;
+            return ParseEscape(code);
+        }
+        const Character ch = ReadCharacter(p_);
+        p_ += ch.length;
+        *code = ch.code;
+        return true;
+    }
+
+    const unsigned char* p_;
+    WorkArea& work_;
+    bool anchored_ = false;
+    bool stopped_ = false;
+    int groupDepth_ = 0;
+};
+
+// ---- compiler ----------------------------------------------------------------------
+
+class Compiler {
+public:
+    explicit Compiler(WorkArea& work) : work_(work) {}
+
+    // Node that matches the syntax node and then goes on at next.
+    int Compile(int index, int next, int depth)
+    {
+        const SyntaxNode s = work_.syntax[index];
+        switch (s.kind) {
+        case Syntax::Literal: return Add(Op::Char, depth, next, -1, s.code);
+        case Syntax::Any: return Add(Op::Any, depth, next);
+        case Syntax::Class: {
+            const int n = Add(Op::Class, depth, next);
+            work_.nodes[n].negated = s.negated;
+            work_.nodes[n].first = s.first;
+            work_.nodes[n].count = s.count;
+            return n;
+        }
+        case Syntax::End: return Add(Op::End, depth, next);
+        case Syntax::Sequence:
+            for (int i = s.count - 1; i >= 0; --i) next = Compile(work_.lists[s.first + i], next, depth);
+            return next;
+        case Syntax::Alternatives: {
+            int choice = Compile(work_.lists[s.first + s.count - 1], next, depth);
+            for (int i = s.count - 2; i >= 0; --i) {
+                const int left = Compile(work_.lists[s.first + i], next, depth);
+                choice = Add(Op::Split, depth, left, choice);
+            }
+            return choice;
+        }
+        case Syntax::Star:
+        case Syntax::Plus: {
+            const int repeat = Add(Op::Repeat, depth + 1, next);
+            const int body = Compile(s.child, repeat, depth + 1);
+            work_.nodes[repeat].other = body;
+            // A "+" enters its first repetition without the choice to skip it.
+            return s.kind == Syntax::Plus ? body : Add(Op::Split, depth, body, next);
+        }
+        case Syntax::Optional: {
+            const int body = Compile(s.child, next, depth);
+            return Add(Op::Split, depth, body, next);
+        }
+        }
+        return next;
+    }
+
+    int Add(Op op, int depth, int next, int other = -1, uint32_t code = 0)
+    {
+        work_.nodes.push_back({op, false, static_cast<uint16_t>(depth), code, next, other, 0, 0, 0});
+        return static_cast<int>(work_.nodes.size()) - 1;
+    }
+
+private:
+    WorkArea& work_;
+};
+
+bool IsConsuming(const Node& n) { return n.op == Op::Char || n.op == Op::Any || n.op == Op::Class; }
+
+// Gives every node its visit marks: one for a node that consumes a character (what
+// follows does not depend on the loops), one per loop state for the others.
+size_t AssignSlots(std::vector<Node>& nodes)
+{
+    size_t slots = 0;
+    for (Node& n : nodes) {
+        n.slot = static_cast<int>(slots);
+        slots += IsConsuming(n) ? 1 : n.depth + 1u;
+    }
+    return slots;
+}
+
+bool ClassHas(const Node& n, const std::vector<Range>& ranges, uint32_t code)
+{
+    bool found = false;
+    for (int i = 0; i < n.count && !found; ++i) {
+        const Range& r = ranges[n.first + i];
+        found = code >= r.low && code <= r.high;
+    }
+    return found != n.negated;
+}
+
+bool Consumes(const Node& n, const std::vector<Range>& ranges, uint32_t code)
+{
+    switch (n.op) {
+    case Op::Char: return n.code == code;
+    case Op::Any: return true;
+    case Op::Class: return ClassHas(n, ranges, code);
+    default: return false;
+    }
+}
+
+// Marks the first bytes of the characters whose codes lie in [low, high].
+void MarkFirstBytes(uint32_t low, uint32_t high, bool table[256])
+{
+    for (uint32_t b = std::max<uint32_t>(low, 1); b <= std::min<uint32_t>(high, 0xFF); ++b) table[b] = true;
+    if (high >= kIrregularPair) {
+        for (int b = 0x81; b <= 0xFC; ++b)
+            if (IsLeadByte(static_cast<unsigned char>(b))) table[b] = true;
+        high = kIrregularPair - 1;
+    }
+    // A pair's JIS row (high byte 0x21 .. 0x98) comes from its lead byte.
+    const uint32_t firstRow = std::max<uint32_t>(low >> 8, 0x21);
+    const uint32_t lastRow = std::min<uint32_t>(high >> 8, 0x98);
+    for (uint32_t row = firstRow; row <= lastRow; ++row) {
+        const uint32_t lead = ((row - 0x21) >> 1) + 0x81;
+        table[lead >= 0xA0 ? lead + 0x40 : lead] = true;
+    }
+}
+
+// Bytes that can begin a match, when every match consumes at least one character;
+// false when the pattern can succeed without consuming anything.
+bool FirstBytes(const WorkArea& work, int start, bool table[256])
+{
+    std::vector<int> todo{start};
+    std::vector<bool> seen(work.nodes.size(), false);
+    std::fill(table, table + 256, false);
+    while (!todo.empty()) {
+        const int index = todo.back();
+        todo.pop_back();
+        if (seen[index]) continue;
+        seen[index] = true;
+        const Node& n = work.nodes[index];
+        switch (n.op) {
+        case Op::Match: return false;
+        case Op::End: todo.push_back(n.next); break;
+        case Op::Split:
+        case Op::Repeat:
+            todo.push_back(n.next);
+            todo.push_back(n.other);
+            break;
+        case Op::Char: MarkFirstBytes(n.code, n.code, table); break;
+        case Op::Class:
+            if (!n.negated) {
+                for (int i = 0; i < n.count; ++i)
+                    MarkFirstBytes(work.ranges[n.first + i].low, work.ranges[n.first + i].high, table);
+                break;
+            }
+            [[fallthrough]];
+        case Op::Any: MarkFirstBytes(1, 0xFFFFFFFF, table); break;
+        }
+    }
+    return true;
+}
+
+int CountCharacters(const unsigned char* from, const unsigned char* to)
+{
+    int count = 0;
+    while (from < to) {
+        from += ReadCharacter(from).length;
+        ++count;
+    }
+    return count;
+}
+
+WorkArea& Work()
+{
+    thread_local WorkArea work;
+    return work;
+}
+
+}  // namespace
+
+int MatchPattern(const char* text, const char* pattern, MatchResult* result)
+{
+    if (std::strlen(pattern) > kMaxPatternBytes) return 0;
+    WorkArea& work = Work();
+    work.syntax.clear();
+    work.lists.clear();
+    work.scratch.clear();
+    work.ranges.clear();
+    work.nodes.clear();
+
+    Parser parser(reinterpret_cast<const unsigned char*>(pattern), work);
+    const int root = parser.ParseAll();
+    Compiler compiler(work);
+    const int matchNode = compiler.Add(Op::Match, 0, -1);
+    const int start = compiler.Compile(root, matchNode, 0);
+    const size_t slots = AssignSlots(work.nodes);
+    if (work.marks.size() < slots) work.marks.resize(slots, 0);
+
+    bool firstBytes[256];
+    const bool filtered = FirstBytes(work, start, firstBytes);
+    const bool anchored = parser.anchored();
+
+    const unsigned char* const t = reinterpret_cast<const unsigned char*>(text);
+    const std::vector<Node>& nodes = work.nodes;
+    std::vector<Thread>& pending = work.pending;
+    std::vector<Thread>& consumers = work.consumers;
+    std::vector<Visit>& stack = work.stack;
+    pending.clear();
+
+    bool matched = false;
+    int matchStart = 0;
+    int matchEnd = 0;
+    for (int p = 0;;) {
+        if (!matched && (p == 0 || !anchored)) {
+            if (pending.empty() && filtered) {
+                // No attempt is under way: go straight to a character that can begin one.
+                if (anchored && !firstBytes[t[p]]) break;
+                while (t[p] != 0 && !firstBytes[t[p]]) p += ReadCharacter(t + p).length;
+                if (t[p] == 0) break;
+            }
+            // A new attempt starts inside no repetition that has consumed anything.
+            pending.push_back({start, p, 0});
+        }
+        if (pending.empty()) break;
+
+        if (++work.generation == 0) {
+            std::fill(work.marks.begin(), work.marks.end(), 0);
+            work.generation = 1;
+        }
+        const uint32_t generation = work.generation;
+        consumers.clear();
+        bool cut = false;   // a thread matched here; the threads after it rank lower
+        for (size_t i = 0; i < pending.size() && !cut; ++i) {
+            const Thread thread = pending[i];
+            stack.clear();
+            stack.push_back({thread.node, thread.consumed});
+            while (!stack.empty()) {
+                const Visit v = stack.back();
+                stack.pop_back();
+                const Node& n = nodes[v.node];
+                uint32_t& mark = work.marks[n.slot + (IsConsuming(n) ? 0 : v.consumed)];
+                if (mark == generation) continue;
+                mark = generation;
+                switch (n.op) {
+                case Op::Char:
+                case Op::Any:
+                case Op::Class:
+                    consumers.push_back({v.node, thread.start, n.depth});
+                    break;
+                case Op::Match:
+                    matched = true;
+                    matchStart = thread.start;
+                    matchEnd = p;
+                    cut = true;
+                    stack.clear();
+                    break;
+                case Op::End:
+                    if (t[p] == 0) stack.push_back({n.next, v.consumed});
+                    break;
+                case Op::Split:
+                    stack.push_back({n.other, std::min<int>(v.consumed, nodes[n.other].depth)});
+                    stack.push_back({n.next, std::min<int>(v.consumed, nodes[n.next].depth)});
+                    break;
+                case Op::Repeat:
+                    if (v.consumed < n.depth) {
+                        // This repetition began here and consumed nothing: leave the loop.
+                        stack.push_back({n.next, v.consumed});
+                    } else {
+                        stack.push_back({n.next, n.depth - 1});
+                        stack.push_back({n.other, n.depth - 1});
+                    }
+                    break;
+                }
+            }
+        }
+        if (t[p] == 0 || consumers.empty()) {
+            if (t[p] == 0 || matched || anchored) break;
+            p += ReadCharacter(t + p).length;
+            pending.clear();
+            continue;
+        }
+        const Character ch = ReadCharacter(t + p);
+        pending.clear();
+        // After a character, every loop around the node that took it is past the
+        // beginning of its repetition.
+        for (const Thread& c : consumers)
+            if (Consumes(nodes[c.node], work.ranges, ch.code))
+                pending.push_back({nodes[c.node].next, c.start, c.consumed});
+        p += ch.length;
+    }
+    if (!matched) return 0;
+    if (result != nullptr) {
+        result->byteColumn = matchStart;
+        result->charColumn = CountCharacters(t, t + matchStart);
+        result->byteLength = matchEnd - matchStart;
+        result->charLength = CountCharacters(t + matchStart, t + matchEnd);
+    }
+    return 1;
+}
+
+}  // namespace miruka
