@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <string>
@@ -21,7 +22,18 @@ const char kKey[] = "Software\\TORI\\MIRUKA\\MultiOpenDlg";
 
 class MultiOpenDialog : public FreshHome {
 protected:
-    MultiOpenDialog() : key_(platform::Registry::Instance().CreateKey(kKey)) { dir_ = Home() + "logs/"; mkdir(dir_.c_str(), 0700); }
+    MultiOpenDialog() : key_(platform::Registry::Instance().CreateKey(kKey))
+    {
+        dir_ = Home() + "logs/";
+        mkdir(dir_.c_str(), 0700);
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) != nullptr) startDirectory_ = cwd;
+    }
+    // The dialog changes the process's current directory; the temporary home goes away.
+    ~MultiOpenDialog() override
+    {
+        if (chdir(startDirectory_.c_str()) != 0) (void)chdir("/");
+    }
 
     void File(const std::string& name, const std::string& bytes = "x", time_t mtime = 0)
     {
@@ -51,6 +63,7 @@ protected:
     std::string dir_;
     std::string path_;
     std::vector<std::string> selected_;
+    std::string startDirectory_ = "/";
 };
 
 TEST_F(MultiOpenDialog, ListsTheFirstFiveHundredNonEmptyFiles)
