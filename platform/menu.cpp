@@ -284,21 +284,32 @@ void Menu::Fill(QMenu* menu, const MenuItem& popup)
 
 void Menu::Rebuild()
 {
+    // The same bar is filled again, so its height never changes and the window's
+    // client area keeps its size when the menu is switched.
+    QMenuBar* bar = frame_->menuBar();
+    for (QMenu* m : ownedMenus_)
+        if (m)
+            m->deleteLater();
+    ownedMenus_.clear();
     actions_.clear();
     topMenus_.clear();
-    QMenuBar* bar = new QMenuBar;
-    right_ = nullptr;   // went with the old bar, which the frame deletes later
+    bar->clear();
+    if (right_)
+        right_->clear();
     QMenuBar* target = bar;
     for (const MenuItem& item : bar_.items) {
-        if (!item.text.empty() && item.text[0] == '\b' && !right_) {
-            right_ = new QMenuBar(bar);
-            bar->setCornerWidget(right_, Qt::TopRightCorner);
+        if (!item.text.empty() && item.text[0] == '\b' && target == bar) {
+            if (!right_) {
+                right_ = new QMenuBar(bar);
+                bar->setCornerWidget(right_, Qt::TopRightCorner);
+            }
             target = right_;
         }
         if (item.kind == MenuItem::Kind::Popup) {
             QMenu* menu = NewMenu(item, target);
             target->addMenu(menu);
             topMenus_.push_back(menu);
+            ownedMenus_.push_back(menu);
         } else if (item.kind == MenuItem::Kind::Command) {
             QAction* a = target->addAction(ScreenText(item.text));
             a->setEnabled(item.enabled);
@@ -311,7 +322,11 @@ void Menu::Rebuild()
             topMenus_.push_back(nullptr);
         }
     }
-    frame_->setMenuBar(bar);   // the old bar is deleted by the frame
+    if (right_) {
+        right_->setVisible(target == right_);
+        right_->adjustSize();
+        bar->setCornerWidget(right_, Qt::TopRightCorner);   // lays the corner out again
+    }
 }
 
 bool Menu::eventFilter(QObject* watched, QEvent* event)

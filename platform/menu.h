@@ -9,6 +9,7 @@
 // instead of choosing it; choosing an item sends its id to onCommand; opening a pop-up
 // calls onPopup first.
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -86,6 +87,7 @@ private:
     MenuItem bar_;
     QMenuBar* right_ = nullptr;
     std::vector<QMenu*> topMenus_;
+    std::vector<QPointer<QMenu>> ownedMenus_;
     std::map<int, QAction*> actions_;
 };
 

@@ -7,8 +7,8 @@
 
 namespace miruka {
 
-TMyApp::TMyApp(std::string name, std::string commandLine)
-    : name_(std::move(name)), commandLine_(std::move(commandLine))
+TMyApp::TMyApp(std::string name, std::string commandLine, std::vector<std::string> arguments)
+    : name_(std::move(name)), commandLine_(std::move(commandLine)), arguments_(std::move(arguments))
 {
 }
 
@@ -16,7 +16,7 @@ TMyApp::~TMyApp() = default;
 
 int TMyApp::Run()
 {
-    window_ = std::make_unique<TMyWindow>(commandLine_);
+    window_ = std::make_unique<TMyWindow>(commandLine_, arguments_);
     window_->show();
     return QApplication::exec();
 }
@@ -30,7 +30,7 @@ int RunMiruka(int argc, char** argv)
     g.helpFilePath = g.programDirectory + "MIRUKA.HLP";
     g.tempFilePath = g.programDirectory + "$$$.TMP";
     g.commandLine = JoinCommandLine(argc, argv);
-    TMyApp application(kAppName, g.commandLine);
+    TMyApp application(kAppName, g.commandLine, std::vector<std::string>(argv + 1, argv + argc));
     g.commandLine.clear();
     return application.Run();
 }

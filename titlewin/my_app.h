@@ -3,6 +3,7 @@
 // loop until the title window is closed. RunMiruka is the program entry.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace miruka {
 
@@ -10,7 +11,7 @@ class TMyWindow;
 
 class TMyApp {
 public:
-    TMyApp(std::string name, std::string commandLine);
+    TMyApp(std::string name, std::string commandLine, std::vector<std::string> arguments = {});
     ~TMyApp();
     // Creates and shows the title window, then runs the loop; the exit code.
     int Run();
@@ -19,6 +20,7 @@ public:
 private:
     std::string name_;
     std::string commandLine_;
+    std::vector<std::string> arguments_;
     std::unique_ptr<TMyWindow> window_;
 };
 

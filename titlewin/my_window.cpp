@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,8 +63,8 @@ std::string JoinCommandLine(int argc, char** argv)
     return line;
 }
 
-TMyWindow::TMyWindow(std::string commandLine)
-    : Frame(kAppName, "MK4WIN"), commandLine_(std::move(commandLine))
+TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments)
+    : Frame(kAppName, "MK4WIN"), commandLine_(std::move(commandLine)), arguments_(std::move(arguments))
 {
     // Creating the window: state cleared (TitleState's initial values), the column
     // switches at 1 before the settings are read (SetDefaults), then the settings.
@@ -158,6 +159,16 @@ void TMyWindow::UseCommandLine()
         Load(false, std::string());
     } else if (platform::FileExists(settings_.inputFile)) {
         Load(false, settings_.inputFile);
+    } else if (arguments_.size() > 1 &&
+               std::all_of(arguments_.begin(), arguments_.end(), [](const std::string& a) { return platform::FileExists(a); })) {
+        // Several existing files, as a shell passes an expanded pattern: one load of them all.
+        state_.selectedFiles.clear();
+        for (const std::string& a : arguments_)
+            if (static_cast<int>(state_.selectedFiles.size()) < kMaxFiles)
+                state_.selectedFiles.push_back(platform::AbsolutePath(a));
+        settings_.inputFile = state_.selectedFiles.front();
+        state_.dropLoad = true;
+        Load(false, std::string());
     } else {
         platform::MessageBox(this, "Could not open", kCaption, Icon::Error);
         settings_.inputFile = Globals().programDirectory + "*.*";

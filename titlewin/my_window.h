@@ -108,7 +108,9 @@ struct TitleState {
 class TMyWindow : public platform::Frame {
     Q_OBJECT
 public:
-    explicit TMyWindow(std::string commandLine = std::string());
+    // `commandLine` is the joined argument line; `arguments` the arguments one by one,
+    // used when the line names no file but every argument does (a shell-expanded pattern).
+    explicit TMyWindow(std::string commandLine = std::string(), std::vector<std::string> arguments = {});
     ~TMyWindow() override;
 
     void Command(int id) override;
@@ -234,6 +236,7 @@ private:
     TitleState state_;
     Settings settings_;
     std::string commandLine_;
+    std::vector<std::string> arguments_;
     bool firstSize_ = true;
     TTitleList* titleList_ = nullptr;
     QWidget* toolBar_ = nullptr;

@@ -162,7 +162,8 @@ TEST_F(SettingsFile, ReadingRules)
     EXPECT_EQ(StringValue(kAtr, "Main"), "-20,5,800,600");
     EXPECT_EQ(Read().main.x, -20);
     int backupValues = 0;
-    for (const auto& v : Parsed().Find(kAtr)->values)
+    platform::RegistryData saved = Parsed();
+    for (const auto& v : saved.Find(kAtr)->values)
         backupValues += platform::SameName(v.name, "MakeBAKFile");
     EXPECT_EQ(backupValues, 1);
 }

@@ -44,9 +44,10 @@ protected:
 
 class TitleWindow : public FreshHome {
 protected:
-    std::unique_ptr<TestWindow> Start(const std::string& commandLine = std::string())
+    std::unique_ptr<TestWindow> Start(const std::string& commandLine = std::string(),
+                                      std::vector<std::string> arguments = {})
     {
-        auto w = std::make_unique<TestWindow>(commandLine);
+        auto w = std::make_unique<TestWindow>(commandLine, std::move(arguments));
         w->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return w->CommandLineUsed(); }, 2000));
         QCoreApplication::processEvents();
@@ -215,6 +216,21 @@ TEST_F(TitleWindow, TwoArgumentsAreJoinedIntoOnePath)
     EXPECT_EQ(w->State().loadedFiles[0], log);
     EXPECT_EQ(w->Config().inputFile, log);
     EXPECT_EQ(w->State().totalCount, 4);
+}
+
+TEST_F(TitleWindow, SeveralExistingFilesFromTheShellAreLoadedTogether)
+{
+    std::string a = SampleLog("PCVAN.LOG", "A.LOG");
+    std::string b = SampleLog("NIFTY.LOG", "B.LOG");
+    auto w = Start(a + " " + b, {a, b});
+    EXPECT_TRUE(script_.Calls().empty());
+    EXPECT_EQ(w->State().loadedFiles, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(w->State().totalCount, 7);
+
+    // One of them missing: the joined line is what counts, "Could not open".
+    auto w2 = Start(a + " " + Home() + "none.LOG", {a, Home() + "none.LOG"});
+    ASSERT_FALSE(script_.Messages().empty());
+    EXPECT_EQ(script_.Messages()[0].text, "Could not open");
 }
 
 TEST_F(TitleWindow, AWildcardArgumentOpensTheDialogWithThatPattern)
