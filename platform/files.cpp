@@ -54,7 +54,7 @@ bool MakeDirectories(const std::string& dir)
     return DirectoryExists(dir);
 }
 
-std::string ProgramDirectory()
+std::string UserDirectory(const std::string& belowHome)
 {
     const char* home = std::getenv("MIRUKA_HOME");
     std::string dir;
@@ -62,13 +62,15 @@ std::string ProgramDirectory()
         dir = home;
     } else {
         const char* user = std::getenv("HOME");
-        dir = std::string(user ? user : "/tmp") + "/.local/share/miruka";
+        dir = std::string(user ? user : "/tmp") + "/" + belowHome;
     }
     if (dir.back() != '/')
         dir += '/';
     MakeDirectories(dir);
     return dir;
 }
+
+std::string ProgramDirectory() { return UserDirectory(".local/share/miruka"); }
 
 bool FileExists(const std::string& path)
 {

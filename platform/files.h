@@ -10,6 +10,8 @@ namespace miruka::platform {
 
 // $MIRUKA_HOME, else ~/.local/share/miruka/; created when missing; ends with "/".
 std::string ProgramDirectory();
+// $MIRUKA_HOME, else ~/<belowHome>/; created when missing; ends with "/".
+std::string UserDirectory(const std::string& belowHome);
 // Creates a directory and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& dir);
 

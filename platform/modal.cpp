@@ -30,6 +30,19 @@ QMessageBox::Icon ToQtIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Under a script: records the chooser call and reports its answer in `answer`.
+bool Scripted(ModalKind kind, const std::string& caption, const std::string& text, ModalAnswer& answer)
+{
+    ModalScript* s = ModalScript::Active();
+    if (!s)
+        return false;
+    ModalCall c{kind};
+    c.caption = caption;
+    c.text = text;
+    answer = s->Take(c);
+    return true;
+}
+
 int FirstButton(Buttons b) { return (b == Buttons::YesNo || b == Buttons::YesNoCancel) ? IdYes : IdOk; }
 
 }  // namespace
@@ -118,11 +131,7 @@ int RunDialog(QDialog& dialog, int resourceId)
 
 bool InputText(QWidget* parent, const std::string& caption, const std::string& prompt, std::string& text, int maxBytes)
 {
-    if (ModalScript* s = ModalScript::Active()) {
-        ModalCall c{ModalKind::Input};
-        c.caption = caption;
-        c.text = prompt;
-        ModalAnswer a = s->Take(c);
+    if (ModalAnswer a; Scripted(ModalKind::Input, caption, prompt, a)) {
         if (a.result != IdOk)
             return false;
         text = a.text.substr(0, static_cast<size_t>(maxBytes));
@@ -150,8 +159,7 @@ bool InputText(QWidget* parent, const std::string& caption, const std::string& p
 
 bool ChooseColor(QWidget* parent, Colorref& color)
 {
-    if (ModalScript* s = ModalScript::Active()) {
-        ModalAnswer a = s->Take(ModalCall{ModalKind::Color});
+    if (ModalAnswer a; Scripted(ModalKind::Color, "", "", a)) {
         if (a.result != IdOk)
             return false;
         color = a.color;
@@ -168,8 +176,7 @@ bool ChooseColor(QWidget* parent, Colorref& color)
 
 bool ChooseFont(QWidget* parent, LogFontA& font, bool stored)
 {
-    if (ModalScript* s = ModalScript::Active()) {
-        ModalAnswer a = s->Take(ModalCall{ModalKind::Font});
+    if (ModalAnswer a; Scripted(ModalKind::Font, "", "", a)) {
         if (a.result != IdOk)
             return false;
         font = a.font;
@@ -186,11 +193,7 @@ bool ChooseFont(QWidget* parent, LogFontA& font, bool stored)
 
 bool ChooseFile(QWidget* parent, const std::string& caption, std::string& path)
 {
-    if (ModalScript* s = ModalScript::Active()) {
-        ModalCall c{ModalKind::File};
-        c.caption = caption;
-        c.text = path;
-        ModalAnswer a = s->Take(c);
+    if (ModalAnswer a; Scripted(ModalKind::File, caption, path, a)) {
         if (a.result != IdOk)
             return false;
         path = a.text;

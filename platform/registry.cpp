@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -250,11 +251,31 @@ bool WriteAll(int fd, const std::string& s)
     return true;
 }
 
+const char kTempPrefix[] = ".registry.reg.";
+
+// Temporary files of saves that died before their rename. Saves are serialised by the
+// lock, so while it is held every such file is a leftover.
+void RemoveLeftoverTemps(const std::string& dir)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    const size_t n = sizeof kTempPrefix - 1;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() == n + 6 && name.compare(0, n, kTempPrefix) == 0)
+            ::unlink((dir + name).c_str());
+    }
+    ::closedir(d);
+}
+
 // Replaces `file` by `contents`: temporary file beside it, fsync, rename, fsync dir.
+// Called with the registry lock held.
 bool ReplaceFile(const std::string& file, const std::string& contents)
 {
     std::string dir = file.substr(0, file.rfind('/') + 1);
-    std::string tmpl = dir + ".registry.reg.XXXXXX";
+    RemoveLeftoverTemps(dir);
+    std::string tmpl = dir + kTempPrefix + "XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -444,21 +465,7 @@ Registry& Registry::Instance()
     return registry;
 }
 
-std::string Registry::FilePath()
-{
-    const char* home = std::getenv("MIRUKA_HOME");
-    std::string dir;
-    if (home && *home) {
-        dir = home;
-    } else {
-        const char* user = std::getenv("HOME");
-        dir = std::string(user ? user : "/tmp") + "/.config/miruka";
-    }
-    if (dir.back() != '/')
-        dir += '/';
-    MakeDirectories(dir);
-    return dir + "registry.reg";
-}
+std::string Registry::FilePath() { return UserDirectory(".config/miruka") + "registry.reg"; }
 
 void Registry::ResetForTest()
 {

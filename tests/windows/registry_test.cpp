@@ -1,5 +1,6 @@
 // The registry file: exact bytes, names ignoring case, the size rule, merging with
 // another instance, a save broken between write and rename, a damaged file.
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ TEST_F(RegistryFile, ValuesKeepTypeAndExactBytes)
         {"NotUtf8", std::string("\x82\xA0\xFD", 3)},   // no UTF-8 form: kept as hex(1)
         {"Quote", "say \"hi\""},
         {"Empty", ""},
+        {"検索文字列Str00", "値"},   // a value name of its own in cp932
     };
     const unsigned char blob[60] = {0xF2, 0xFF, 0xFF, 0xFF, 1, 2, 3};
     {
@@ -103,6 +105,16 @@ TEST_F(RegistryFile, ASaveKilledBetweenWriteAndRenameLeavesTheOldFile)
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 42);
     EXPECT_EQ(ReadFile(RegistryPath()), before);
+    auto leftovers = [this] {
+        int n = 0;
+        if (DIR* d = opendir(Home().c_str())) {
+            while (dirent* e = readdir(d))
+                n += std::string(e->d_name).rfind(".registry.reg.", 0) == 0;
+            closedir(d);
+        }
+        return n;
+    };
+    EXPECT_EQ(leftovers(), 1);   // the new contents, never renamed
 
     // The next save goes through whole.
     {
@@ -111,6 +123,7 @@ TEST_F(RegistryFile, ASaveKilledBetweenWriteAndRenameLeavesTheOldFile)
     }
     EXPECT_EQ(StringValue(kKey, "InputFile"), "/new/*.LOG");
     EXPECT_TRUE(Parsed().damagedKeys.empty());
+    EXPECT_EQ(leftovers(), 0);
 }
 
 TEST_F(RegistryFile, DamagedKeyFailsOnceAndIsKeptAside)
