@@ -1,5 +1,6 @@
 // Fuzz harness: loads a resume file given as argv[1] and then uses the store the way
 // the title window does (orders, tree, echo lines, writing it back).
+// fuzz-sources: store/article_base.cpp store/text_utils.cpp store/store_messages.cpp store/display_orders.cpp store/comment_tree.cpp store/article_filters.cpp store/store_operations.cpp store/resume_file.cpp
 #include <unistd.h>
 
 #include <cstdio>
