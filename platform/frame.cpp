@@ -103,6 +103,13 @@ bool Frame::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+bool Frame::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Activated();
+    return QMainWindow::event(event);
+}
+
 void Frame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);

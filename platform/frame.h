@@ -61,8 +61,11 @@ protected:
     virtual void TimerFired(int id) { (void)id; }
     virtual void FilesDropped(const std::vector<std::string>& files, bool ctrlHeld) { (void)files; (void)ctrlHeld; }
     virtual bool CanClose() { return true; }
+    // The window became the active one (it has the focus).
+    virtual void Activated() {}
     virtual void Closing() {}
 
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

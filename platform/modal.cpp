@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "platform/text.h"
+#include "store/text_utils.h"
 
 namespace miruka::platform {
 
@@ -105,7 +106,22 @@ int MessageBox(QWidget* parent, const std::string& text, const std::string& capt
     return buttons == Buttons::Ok ? IdOk : IdCancel;   // closed by Esc or the title bar
 }
 
-void Beep() { QApplication::beep(); }
+void Beep()
+{
+    if (ModalScript* s = ModalScript::Active())
+        s->CountBeep();
+    else
+        QApplication::beep();
+}
+
+namespace {
+// At most maxBytes, never half a double-byte character.
+std::string CutTo(std::string text, int maxBytes)
+{
+    CutAtWidth(text.data(), maxBytes);
+    return std::string(text.c_str());
+}
+}  // namespace
 
 void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
 
@@ -134,7 +150,7 @@ bool InputText(QWidget* parent, const std::string& caption, const std::string& p
     if (ModalAnswer a; Scripted(ModalKind::Input, caption, prompt, a)) {
         if (a.result != IdOk)
             return false;
-        text = a.text.substr(0, static_cast<size_t>(maxBytes));
+        text = CutTo(a.text, maxBytes);
         return true;
     }
     for (;;) {
@@ -150,9 +166,7 @@ bool InputText(QWidget* parent, const std::string& caption, const std::string& p
             MessageBox(parent, UnmappableMessage(bad), "MIRUKA", Icon::Warning);
             continue;
         }
-        if (static_cast<int>(typed.size()) > maxBytes)
-            typed.resize(static_cast<size_t>(maxBytes));   // callers cut at a character if they must
-        text = typed;
+        text = CutTo(typed, maxBytes);
         return true;
     }
 }

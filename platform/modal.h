@@ -27,7 +27,7 @@ enum Answer { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 
 int MessageBox(QWidget* parent, const std::string& text, const std::string& caption,
                Icon icon = Icon::None, Buttons buttons = Buttons::Ok);
-void Beep();
+void Beep();    // counted by an active ModalScript instead of sounding
 
 // Runs a dialog built by the caller modally. Its controls carry their resource ids
 // as object names ("601", "603" ...), see ControlById.
@@ -88,6 +88,8 @@ public:
     void Answer(ModalAnswer a) { answers_.push_back(std::move(a)); }
     const std::vector<ModalCall>& Calls() const { return calls_; }
     std::vector<ModalCall> Messages() const;
+    int Beeps() const { return beeps_; }
+    void CountBeep() { ++beeps_; }
     void Clear() { calls_.clear(); answers_.clear(); }
 
     // Used by the platform: records the call and returns the answer to give.
@@ -97,6 +99,7 @@ private:
     std::vector<ModalCall> calls_;
     std::deque<ModalAnswer> answers_;
     ModalScript* previous_;
+    int beeps_ = 0;
 };
 
 }  // namespace miruka::platform

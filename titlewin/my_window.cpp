@@ -77,6 +77,7 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
     titleList_ = CreateTitleList();
 
     status_ = new TStatusPushBar(Client());
+    setFocusProxy(titleList_);
 
     UseKeyTable(99);
     QString icon = QString::fromStdString(platform::ResourcePath("icons/500.png"));
@@ -87,6 +88,12 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
 }
 
 TMyWindow::~TMyWindow() = default;
+
+void TMyWindow::Activated()
+{
+    titleList_->setFocus();
+    RepaintStatusLine();
+}
 
 void TMyWindow::SetUp()
 {

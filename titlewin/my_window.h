@@ -174,6 +174,7 @@ protected:
     void Moved(int x, int y) override;
     void FilesDropped(const std::vector<std::string>& files, bool ctrlHeld) override;
     void Closing() override;
+    void Activated() override;
     void TimerFired(int id) override;
 
     // Steps that later parts fill in; the close order calls them in their place.

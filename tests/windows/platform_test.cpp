@@ -109,6 +109,29 @@ TEST_F(Platform, TimersById)
     EXPECT_FALSE(timers.Running(789));
 }
 
+TEST_F(Platform, ScriptedChoosersAndBeeps)
+{
+    platform::ModalAnswer typed;
+    typed.text = "あいう";
+    script_.Answer(typed);
+    std::string text = "old";
+    EXPECT_TRUE(platform::InputText(nullptr, "頁マーク入力", "頁ﾏｰｸ(2ｶﾗﾑ迄）を入力下さい", text, 5));
+    EXPECT_EQ(text, "あい");                               // cut before half a character
+    EXPECT_FALSE(platform::InputText(nullptr, "c", "p", text, 5));   // empty script: cancel
+    EXPECT_EQ(text, "あい");
+    platform::Colorref color = 7;
+    EXPECT_FALSE(platform::ChooseColor(nullptr, color));
+    EXPECT_EQ(color, 7u);
+    EXPECT_EQ(platform::MessageBox(nullptr, "q", "MIRUKA", platform::Icon::Question, platform::Buttons::YesNoCancel),
+              platform::IdYes);
+    platform::Beep();
+    EXPECT_EQ(script_.Beeps(), 1);
+    ASSERT_EQ(script_.Calls().size(), 4u);
+    EXPECT_EQ(script_.Calls()[0].caption, "頁マーク入力");
+    EXPECT_EQ(script_.Calls()[0].text, "頁ﾏｰｸ(2ｶﾗﾑ迄）を入力下さい");
+    EXPECT_EQ(script_.Calls()[2].kind, platform::ModalKind::Color);
+}
+
 TEST_F(Platform, ClipboardAndWaitCursor)
 {
     platform::SetClipboardText("引用＞テキスト");
