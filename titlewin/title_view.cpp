@@ -1,6 +1,5 @@
 // What the title window shows: the title list and its rows, the menu and caption for
 // loaded logs, the recent files in the menu, the status line, the toolbar and its tips.
-#include <QCursor>
 
 #include <cstdio>
 
@@ -194,7 +193,7 @@ void TMyWindow::LogsClosed()
 void TMyWindow::ToolbarTipCheck(int x, int y)
 {
     if (settings_.toolBar != 1 || !tips_ || !titleToolBar_) return;
-    tips_->Check(x, y, titleToolBar_->OrderLabels());
+    tips_->Check(x, y, titleToolBar_->OrderLabels(), Client()->mapToGlobal(QPoint(x, y)));
 }
 
 void TMyWindow::HideToolTip()
@@ -204,10 +203,7 @@ void TMyWindow::HideToolTip()
 
 void TMyWindow::TimerFired(int id)
 {
-    if (id == kToolTipTimer && tips_) {
-        const QPoint p = QCursor::pos();
-        tips_->TimerFired(p.x(), p.y());
-    }
+    if (id == kToolTipTimer && tips_) tips_->TimerFired();
 }
 
 }  // namespace miruka

@@ -107,9 +107,10 @@ ToolbarTips::~ToolbarTips()
 
 THelpWindow* ToolbarTips::Tip() const { return tip_.data(); }
 
-void ToolbarTips::Check(int x, int y, const std::vector<std::string>& orderLabels)
+void ToolbarTips::Check(int x, int y, const std::vector<std::string>& orderLabels, QPoint screen)
 {
     if (y > 128 || y < -64) return;
+    mouse_ = screen;
     const std::string text = ToolTipTextAt(x, orderLabels);
     timers_.Kill(kToolTipTimer);
     if (text.empty() || y < 0 || y >= 32) {
@@ -139,11 +140,11 @@ void ToolbarTips::Check(int x, int y, const std::vector<std::string>& orderLabel
     }
 }
 
-void ToolbarTips::TimerFired(int screenX, int screenY)
+void ToolbarTips::TimerFired()
 {
     timers_.Kill(kToolTipTimer);
     if (tip_) tip_->close();
-    tip_ = new THelpWindow(owner_, text_, screenX + 10, screenY + 16);
+    tip_ = new THelpWindow(owner_, text_, mouse_.x() + 10, mouse_.y() + 16);
     tipOpen_ = true;
 }
 
@@ -162,9 +163,10 @@ void ToolbarTips::StartPolling(QWidget* client, std::function<bool()> enabled, s
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || poll_ != nullptr) return;
     poll_ = new QTimer(owner_);
     QObject::connect(poll_, &QTimer::timeout, owner_, [this, client, enabled, orderLabels] {
-        if (!owner_->isActiveWindow() || !enabled()) return;
-        const QPoint p = client->mapFromGlobal(QCursor::pos());
-        Check(p.x(), p.y(), orderLabels);
+        const QPoint global = QCursor::pos();
+        if (!owner_->isVisible() || !owner_->frameGeometry().contains(global) || !enabled()) return;
+        const QPoint p = client->mapFromGlobal(global);
+        Check(p.x(), p.y(), orderLabels, global);
     });
     poll_->start(100);
 }

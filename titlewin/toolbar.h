@@ -46,10 +46,11 @@ public:
     ToolbarTips(QWidget* owner, platform::Timers& timers);
     ~ToolbarTips();
 
-    // The idle-time check with the mouse at (x, y) in the owner's client coordinates.
-    void Check(int x, int y, const std::vector<std::string>& orderLabels);
-    // Timer 789: the tip opens at the screen position + (10, 16).
-    void TimerFired(int screenX, int screenY);
+    // The idle-time check with the mouse at (x, y) in the owner's client coordinates,
+    // which is `screen` on the screen.
+    void Check(int x, int y, const std::vector<std::string>& orderLabels, QPoint screen = QPoint());
+    // Timer 789: the tip opens at the mouse position of the last check + (10, 16).
+    void TimerFired();
     // Before a command: no tip, and none for this button until the mouse leaves it.
     void Hide();
 
@@ -57,8 +58,8 @@ public:
     const std::string& Text() const { return text_; }
     bool Suppressed() const { return suppressed_; }
 
-    // Polls the mouse while the owner is the active window (not under the offscreen
-    // platform, where tests call Check themselves). `client` maps the position.
+    // Polls the mouse while it is over the owner (not under the offscreen platform,
+    // where tests call Check themselves). `client` maps the position.
     void StartPolling(QWidget* client, std::function<bool()> enabled, std::vector<std::string> orderLabels);
 
 private:
@@ -67,6 +68,7 @@ private:
     QPointer<THelpWindow> tip_;
     bool tipOpen_ = false;
     std::string text_;
+    QPoint mouse_;
     bool suppressed_ = false;
     QTimer* poll_ = nullptr;
 };

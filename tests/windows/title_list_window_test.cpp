@@ -246,10 +246,11 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
 {
     ToolbarTips& tips = W().Tips();
     W().ToolbarTipCheck(10, 10);
-    tips.TimerFired(100, 100);
+    EXPECT_EQ(tips.Tip(), nullptr);   // only when timer 789 fires
+    tips.TimerFired();
     ASSERT_NE(tips.Tip(), nullptr);
     EXPECT_EQ(tips.Tip()->Text(), "新規読み込み");
-    EXPECT_EQ(tips.Tip()->pos(), QPoint(110, 116));
+    EXPECT_EQ(tips.Tip()->pos(), W().Client()->mapToGlobal(QPoint(10, 10)) + QPoint(10, 16));
     EXPECT_FALSE(tips.Tip()->isActiveWindow());
     EXPECT_FALSE(W().Timer().Running(789));
 
@@ -257,7 +258,7 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
     W().ToolbarTipCheck(40, 10);
     EXPECT_EQ(tips.Text(), "追加読み込み");
     EXPECT_TRUE(W().Timer().Running(789));
-    tips.TimerFired(130, 100);
+    tips.TimerFired();
     ASSERT_NE(tips.Tip(), nullptr);
     EXPECT_EQ(tips.Tip()->Text(), "追加読み込み");
 

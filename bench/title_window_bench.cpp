@@ -1,0 +1,176 @@
+// Loading the synthetic 40 MB log into the title window (parse, filters, sort, handle
+// colours, the fill of the virtual title list and a repaint of the visible rows)
+// against LoadLog alone, in the same run. The target: the window adds at most 50 %.
+// Scrolling and repainting a 20000-title list is measured per repaint.
+//
+// With the desktop program built the window runs under the offscreen platform;
+// without it the window's own steps run on the store.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/synthetic_log.h"
+#include "store/article_base.h"
+#include "titlewin/text/title_line.h"
+#include "titlewin/text/title_list_rules.h"
+
+#if __has_include(<QApplication>)
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "platform/modal.h"
+#include "titlewin/my_window.h"
+#include "titlewin/title_list.h"
+#define MIRUKA_BENCH_WINDOW 1
+#endif
+
+namespace {
+
+using miruka::ArticleBase;
+
+std::string& LogPath()
+{
+    static std::string path;
+    return path;
+}
+
+std::string PrepareLog()
+{
+    if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) return env;
+    char path[] = "/tmp/miruka-title-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {};
+    std::FILE* out = fdopen(fd, "wb");
+    miruka::bench::SyntheticLog log(19970503);
+    const int64_t n = log.Write(out, 20000, 40LL << 20);
+    std::fclose(out);
+    return n > 0 ? path : std::string();
+}
+
+void BM_LoadLogAlone(benchmark::State& state)
+{
+    int count = 0;
+    for (auto _ : state) {
+        auto store = std::make_unique<ArticleBase>();
+        store->LoadLog(LogPath(), 0, 0, "");
+        count = store->Count();
+    }
+    state.counters["articles"] = count;
+}
+
+#ifdef MIRUKA_BENCH_WINDOW
+
+miruka::TMyWindow& Window()
+{
+    static miruka::platform::ModalScript script;   // no message box ever waits
+    static miruka::TMyWindow* window = [] {
+        auto* w = new miruka::TMyWindow;
+        w->resize(1000, 700);
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+void BM_TitleWindowLoad(benchmark::State& state)
+{
+    miruka::TMyWindow& w = Window();
+    for (auto _ : state) {
+        w.LoadFiles({LogPath()}, false);
+        w.TitleList()->viewport()->repaint();
+    }
+    state.counters["titles"] = w.State().shownCount;
+}
+
+void BM_ScrollAndRepaint(benchmark::State& state)
+{
+    miruka::TMyWindow& w = Window();
+    if (w.State().shownCount == 0) w.LoadFiles({LogPath()}, false);
+    miruka::TTitleList* list = w.TitleList();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 7919) % list->Count();
+        list->SelectRow(row);
+        list->viewport()->repaint();
+    }
+    state.counters["rows"] = list->Count();
+}
+
+BENCHMARK(BM_ScrollAndRepaint)->Unit(benchmark::kMicrosecond);
+
+#else
+
+// The window's steps after the parse, on the store: filters, sort, handle table, the
+// shown indexes and the title lines of one screen.
+void BM_TitleWindowLoad(benchmark::State& state)
+{
+    size_t shown = 0;
+    for (auto _ : state) {
+        auto store = std::make_unique<ArticleBase>();
+        store->LoadLog(LogPath(), 0, 0, "");
+        const int total = store->Count();
+        miruka::ApplyTitleFilters(*store, total, miruka::TitleFilters{});
+        bool tree = false;
+        miruka::ResortKeeping(*store, 0, total, 0, tree);
+        miruka::ApplyHandleTable(*store, total, {});
+        const std::vector<int> items = miruka::ShownIndexes(*store, total);
+        for (size_t i = 0; i < items.size() && i < 60; ++i)
+            benchmark::DoNotOptimize(miruka::TitleLine(*store, *store->At(items[i]), miruka::TitleLineSettings{}));
+        shown = items.size();
+    }
+    state.counters["titles"] = static_cast<double>(shown);
+}
+
+#endif
+
+BENCHMARK(BM_LoadLogAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TitleWindowLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the real time per iteration of every run beside the console output.
+class PerRunTimes : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                seconds[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef MIRUKA_BENCH_WINDOW
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("MIRUKA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+#endif
+    LogPath() = PrepareLog();
+    if (LogPath().empty()) {
+        std::fprintf(stderr, "title_window_bench: no log to load\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    PerRunTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double parse = reporter.seconds["BM_LoadLogAlone"];
+    const double window = reporter.seconds["BM_TitleWindowLoad"];
+    if (parse > 0 && window > 0)
+        std::printf("\ntitle window load / LoadLog alone: %.2fx (the window adds %.0f %%; target: 50 %% at most)\n",
+                    window / parse, (window / parse - 1) * 100);
+    if (std::getenv("MIRUKA_BENCH_LOG") == nullptr) unlink(LogPath().c_str());
+    return 0;
+}
