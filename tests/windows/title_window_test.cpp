@@ -425,6 +425,19 @@ TEST_F(TitleWindow, ClosingKeepsItsOrder)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(TitleWindow, TheOpenDialogKeyFailingSkipsTheRestOfTheSetUp)
+{
+    WriteRegistry(u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\Atr]\n\"ToolBar\"=dword:00000000\n"
+                  u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\MultiOpenDlg]\nbroken line\n");
+    auto w = Start();
+    std::vector<platform::ModalCall> m = script_.Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "Software\\TORI\\MIRUKA\\MultiOpenDlgﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした");
+    EXPECT_EQ(w->OpenDialogKey(), nullptr);
+    EXPECT_EQ(w->Config().toolBar, 0u);
+    EXPECT_FALSE(w->ToolBar()->isHidden());   // hiding it was a skipped step
+}
+
 TEST_F(TitleWindow, ADamagedRegistryAtStartShowsTheMessagesAndRunsOnDefaults)
 {
     WriteRegistry("\xFF\xFE\x00garbage");
