@@ -52,7 +52,7 @@ constexpr uint32_t kIrregularPair = 0x10000;
 bool IsTrailByte(unsigned c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 // JIS X 0208 code of the Shift-JIS pair (lead, trail).
-uint32_t PairCode(unsigned lead, unsigned trail)
+inline uint32_t PairCode(unsigned lead, unsigned trail)
 {
     if (!IsLeadByte(static_cast<unsigned char>(lead)) || !IsTrailByte(trail))
         return kIrregularPair | (lead << 8) | trail;
@@ -75,7 +75,7 @@ struct Character {
 
 // The character at s (s[0] != NUL). A lead byte directly before the NUL is a
 // single-byte character, so this never looks past the terminator.
-Character ReadCharacter(const unsigned char* s)
+inline Character ReadCharacter(const unsigned char* s)
 {
     if (IsLeadByte(s[0]) && s[1] != 0) return {PairCode(s[0], s[1]), 2};
     return {s[0], 1};
@@ -148,6 +148,8 @@ struct WorkArea {
     std::vector<Thread> pending;
     std::vector<Thread> consumers;
     std::vector<Visit> stack;
+    std::vector<uint8_t> seen;
+    std::vector<int> firstNodes;
 };
 
 // ---- parser ------------------------------------------------------------------------
@@ -489,18 +491,22 @@ void MarkFirstBytes(uint32_t low, uint32_t high, bool table[256])
     }
 }
 
-// Bytes that can begin a match, when every match consumes at least one character;
-// false when the pattern can succeed without consuming anything.
-bool FirstBytes(const WorkArea& work, int start, bool table[256])
+// Bytes that can begin a match, and the nodes that take the first character, when
+// every match consumes at least one character; false when the pattern can succeed
+// without consuming anything.
+bool FirstCharacters(WorkArea& work, int start, bool table[256])
 {
-    std::vector<int> todo{start};
-    std::vector<bool> seen(work.nodes.size(), false);
+    std::vector<int>& todo = work.scratch;
+    std::vector<uint8_t>& seen = work.seen;
+    todo.assign(1, start);
+    seen.assign(work.nodes.size(), 0);
+    work.firstNodes.clear();
     std::fill(table, table + 256, false);
     while (!todo.empty()) {
         const int index = todo.back();
         todo.pop_back();
         if (seen[index]) continue;
-        seen[index] = true;
+        seen[index] = 1;
         const Node& n = work.nodes[index];
         switch (n.op) {
         case Op::Match: return false;
@@ -510,15 +516,23 @@ bool FirstBytes(const WorkArea& work, int start, bool table[256])
             todo.push_back(n.next);
             todo.push_back(n.other);
             break;
-        case Op::Char: MarkFirstBytes(n.code, n.code, table); break;
+        case Op::Char:
+            work.firstNodes.push_back(index);
+            MarkFirstBytes(n.code, n.code, table);
+            break;
         case Op::Class:
+            work.firstNodes.push_back(index);
             if (!n.negated) {
                 for (int i = 0; i < n.count; ++i)
                     MarkFirstBytes(work.ranges[n.first + i].low, work.ranges[n.first + i].high, table);
                 break;
             }
-            [[fallthrough]];
-        case Op::Any: MarkFirstBytes(1, 0xFFFFFFFF, table); break;
+            MarkFirstBytes(1, 0xFFFFFFFF, table);
+            break;
+        case Op::Any:
+            work.firstNodes.push_back(index);
+            MarkFirstBytes(1, 0xFFFFFFFF, table);
+            break;
         }
     }
     return true;
@@ -561,7 +575,18 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
     if (work.marks.size() < slots) work.marks.resize(slots, 0);
 
     bool firstBytes[256];
-    const bool filtered = FirstBytes(work, start, firstBytes);
+    const bool filtered = FirstCharacters(work, start, firstBytes);
+    // Whether the character at `at` can begin a match; its length in *length.
+    const auto canBegin = [&work, &firstBytes](const unsigned char* at, int* length) {
+        const bool pair = IsLeadByte(at[0]) && at[1] != 0;
+        *length = pair ? 2 : 1;
+        if (!firstBytes[at[0]]) return false;
+        if (!pair) return true;
+        const uint32_t code = PairCode(at[0], at[1]);
+        for (int index : work.firstNodes)
+            if (Consumes(work.nodes[index], work.ranges, code)) return true;
+        return false;
+    };
     const bool anchored = parser.anchored();
 
     const unsigned char* const t = reinterpret_cast<const unsigned char*>(text);
@@ -578,8 +603,9 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
         if (!matched && (p == 0 || !anchored)) {
             if (pending.empty() && filtered) {
                 // No attempt is under way: go straight to a character that can begin one.
-                if (anchored && !firstBytes[t[p]]) break;
-                while (t[p] != 0 && !firstBytes[t[p]]) p += ReadCharacter(t + p).length;
+                int length = 0;
+                if (anchored && !canBegin(t + p, &length)) break;
+                while (t[p] != 0 && !canBegin(t + p, &length)) p += length;
                 if (t[p] == 0) break;
             }
             // A new attempt starts inside no repetition that has consumed anything.
