@@ -1,42 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
+
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string ShellWord(const std::string& word)
-{
-    std::string quoted = "'";
-    for (char c : word) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
-    }
-    return quoted + "'";
-}
-
-CliRun RunCli(const std::vector<std::string>& args)
-{
-    std::string command = ShellWord(MIRUKA_CLI);
-    for (const std::string& a : args) command += " " + ShellWord(a);
-    command += " 2>/dev/null";
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using miruka::testing::CliRun;
+using miruka::testing::RunCli;
 
 struct CliCase {
     const char* name;
@@ -62,13 +34,19 @@ TEST(MatchCli, PrintsTheFirstMatchInBytesAndCharacters)
         const CliRun run = RunCli(c.args);
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.err, "") << c.name;
     }
 }
 
 TEST(MatchCli, WrongArgumentCountIsAUsageError)
 {
-    EXPECT_EQ(RunCli({"match", "a"}).status, 2);
-    EXPECT_EQ(RunCli({"match", "a", "b", "c"}).status, 2);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"match", "a"}, std::vector<std::string>{"match", "a", "b", "c"}}) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+    }
 }
 
 }  // namespace
