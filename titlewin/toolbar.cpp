@@ -163,7 +163,11 @@ void ToolbarTips::StartPolling(QWidget* client, std::function<bool()> enabled, s
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || poll_ != nullptr) return;
     poll_ = new QTimer(owner_);
     QObject::connect(poll_, &QTimer::timeout, owner_, [this, client, enabled, orderLabels] {
+        // The check runs when the mouse has moved, as an idle-time check after mouse
+        // messages does; a still mouse lets timer 789 run out.
         const QPoint global = QCursor::pos();
+        if (global == polled_) return;
+        polled_ = global;
         if (!owner_->isVisible() || !owner_->frameGeometry().contains(global) || !enabled()) return;
         const QPoint p = client->mapFromGlobal(global);
         Check(p.x(), p.y(), orderLabels, global);

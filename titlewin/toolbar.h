@@ -71,6 +71,7 @@ private:
     QPoint mouse_;
     bool suppressed_ = false;
     QTimer* poll_ = nullptr;
+    QPoint polled_;
 };
 
 }  // namespace miruka
