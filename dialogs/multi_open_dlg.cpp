@@ -124,7 +124,12 @@ void TMultiOpenDlg::BuildControls(const std::string& title)
     setAutoFillBackground(true);
 
     auto id = [](QWidget* w, int n) { platform::SetControlId(w, n); return w; };
-    auto label = [this](const char* text) { return new QLabel(platform::ToScreen(text), this); };
+    // A label whose "&" letter moves the focus to its control.
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(platform::ToScreen(text), this);
+        l->setBuddy(buddy);
+        return l;
+    };
 
     pattern_ = new QComboBox(this);
     id(pattern_, 601);
@@ -193,18 +198,18 @@ void TMultiOpenDlg::BuildControls(const std::string& title)
     QPushButton* help = button(619, "HELP");
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label("ファイル名(&N):"), 0, 0);
+    grid->addWidget(label("ファイル名(&N):", pattern_), 0, 0);
     grid->addWidget(pattern_, 1, 0);
-    grid->addWidget(label("一覧(&L):"), 2, 0);
+    grid->addWidget(label("一覧(&L):", files_), 2, 0);
     grid->addWidget(files_, 3, 0, 4, 1);
-    grid->addWidget(label("ディレクトリ(&D):"), 0, 1);
+    grid->addWidget(label("ディレクトリ(&D):", dirList_), 0, 1);
     grid->addWidget(directory_, 1, 1);
     grid->addWidget(dirList_, 2, 1, 2, 1);
     grid->addWidget(sortBox, 4, 1);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {ok, cancel, all, invert, none, help}) buttons->addWidget(b);
     grid->addLayout(buttons, 7, 0, 1, 2);
-    grid->addWidget(label("ﾃﾞｨﾚｸﾄﾘのﾋｽﾄﾘｰ(&H):"), 5, 1);
+    grid->addWidget(label("ﾃﾞｨﾚｸﾄﾘのﾋｽﾄﾘｰ(&H):", history_), 5, 1);
     grid->addWidget(history_, 6, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
