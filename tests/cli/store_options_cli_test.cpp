@@ -4,58 +4,20 @@
 // article numbered 10 there, and a duplicate of article 11.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
 #include "tests/store/fixture_log.h"
 
 namespace miruka::testing {
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
 std::string Slurp(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-CliRun RunCli(std::vector<std::string> args)
-{
-    CliRun r;
-    const std::string outPath = WriteTempFile("options-out.txt", "");
-    const std::string errPath = WriteTempFile("options-err.txt", "");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
-        const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
-        if (out < 0 || err < 0) _exit(127);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::string cli = MIRUKA_CLI;
-        std::vector<char*> argv{cli.data()};
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(cli.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = Slurp(outPath);
-    r.err = Slurp(errPath);
-    return r;
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
 }
 
 std::vector<std::string> Split(const std::string& text, char sep)
