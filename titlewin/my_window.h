@@ -165,6 +165,10 @@ public:
     void LoadNamedFile(const std::string& fileName);
     // Commands 250 to 259.
     void RecentFileCommand(int n);
+    // After a load or a search: filters, sort, handle colours and the fill; false when
+    // no title is shown (with no article at all: the editor on the first file, or in
+    // search mode the message).
+    bool BuildTitleList(bool searchMode);
     bool TitlesShown() const;
     // The first size message uses the command line; tests wait for it with this.
     bool CommandLineUsed() const { return commandLine_.empty(); }
@@ -208,7 +212,6 @@ private:
     void ApplyTitleListLook();
     void ApplyToolFlags();
     void LogsClosed();
-    bool BuildTitleList(bool searchMode);
     int ParseFiles(const std::vector<std::string>& files, int firstIndex, platform::WaitCursor& wait);
     bool CheckRecentFile(const std::string& name);
     bool TitleCommand(int id);

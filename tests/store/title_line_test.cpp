@@ -6,17 +6,13 @@
 #include <string>
 
 #include "store/article_base.h"
+#include "tests/store/hand_store.h"
 #include "titlewin/text/title_line.h"
 
 namespace miruka {
 namespace {
 
-template <size_t N>
-void Put(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
-}
+using testing::SetText;
 
 class TitleLineTest : public ::testing::Test {
 protected:
@@ -27,12 +23,12 @@ protected:
         InitArticle(a, 2, 0, 0, 0);
         a.state = kStateShown;
         a.forumIndex = forum;
-        Put(a.number, "    12345");
-        Put(a.id, "ABC12345");
-        Put(a.handle, "たろう");
-        Put(a.date, "97/05/03");
-        Put(a.time, "21:07");
-        Put(a.title, "テスト");
+        SetText(a.number, "    12345");
+        SetText(a.id, "ABC12345");
+        SetText(a.handle, "たろう");
+        SetText(a.date, "97/05/03");
+        SetText(a.time, "21:07");
+        SetText(a.title, "テスト");
     }
     std::unique_ptr<ArticleBase> store;
     int forum = 0;
@@ -53,10 +49,10 @@ TEST_F(TitleLineTest, ReadAndMarkedArticleStartsWithDashStar)
 
 TEST_F(TitleLineTest, NumberShowsItsLastFiveCharacters)
 {
-    Put(a.number, " 87654321");
+    SetText(a.number, " 87654321");
     TitleLineSettings s;
     EXPECT_EQ(TitleLine(*store, a, s).substr(2, 6), "54321 ");
-    Put(a.number, "7");
+    SetText(a.number, "7");
     EXPECT_EQ(TitleLine(*store, a, s).substr(2, 6), "    7 ");
 }
 
@@ -82,7 +78,7 @@ TEST_F(TitleLineTest, LineIsCutAfter144BytesWithoutHalfCharacters)
     EXPECT_EQ(TitleLine(*store, a, s).size(), 144u);
 
     // A double-byte character straddling byte 144 is dropped whole.
-    Put(a.title, "ああああああああああああああああああああああああああああああ");   // 60 bytes
+    SetText(a.title, "ああああああああああああああああああああああああああああああ");   // 60 bytes
     a.depth = 50;
     s.displayOrder = 6;
     const std::string line = TitleLine(*store, a, s);
@@ -112,12 +108,12 @@ TEST_F(TitleLineTest, ColumnTextByMode)
 {
     for (const ColumnCase& c : kColumnCases) {
         a.kind = c.kind;
-        if (!c.handle) Put(a.handle, "");
+        if (!c.handle) SetText(a.handle, "");
         TitleLineSettings s;
         s.columnMode = c.mode;
         s.forumWidth = 12;
         EXPECT_EQ(ColumnText(*store, a, s), c.want) << c.name;
-        Put(a.handle, "たろう");
+        SetText(a.handle, "たろう");
     }
 }
 
@@ -143,9 +139,9 @@ TEST_F(TitleLineTest, ForumFittedToNarrowWidthKeepsWholeCharacters)
 
 TEST_F(TitleLineTest, ShownNameIsCutToEightBytes)
 {
-    Put(a.handle, "やまだたろう");
+    SetText(a.handle, "やまだたろう");
     EXPECT_EQ(ShownName(a), "やまだた");
-    Put(a.handle, "xやまだたろう");
+    SetText(a.handle, "xやまだたろう");
     EXPECT_EQ(ShownName(a), "xやまだ");
 }
 

@@ -5,31 +5,22 @@
 #include <memory>
 
 #include "store/article_base.h"
+#include "tests/store/hand_store.h"
 #include "titlewin/text/title_list_rules.h"
 
 namespace miruka {
 namespace {
 
-template <size_t N>
-void Put(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
-}
+using testing::SetText;
 
 class TitleListRules : public ::testing::Test {
 protected:
     Article& Add(int kind, const char* id, const char* date)
     {
-        const int n = store->Count();
-        store->Slot(n) = new Article{};
-        InitArticle(*store->Slot(n), kind, n, n * 100, 0);
-        Article& a = *store->Slot(n);
-        a.state = kStateShown;
-        Put(a.id, id);
-        Put(a.date, date);
-        Put(a.time, "00:00");
-        store->SetCount(n + 1);
+        Article& a = testing::AddArticle(*store, kind);
+        SetText(a.id, id);
+        SetText(a.date, date);
+        SetText(a.time, "00:00");
         return a;
     }
     std::unique_ptr<ArticleBase> store = std::make_unique<ArticleBase>();
@@ -80,7 +71,7 @@ TEST_F(TitleListRules, HandleTableNamesAndColours)
     Add(2, "ABC12345", "97/01/01");
     Add(2, "XYZ", "97/01/01");
     Article& c = Add(2, "DEF00001", "97/01/01");
-    Put(c.handle, "もと");
+    SetText(c.handle, "もと");
     c.color = 5;
     const std::vector<HandleName> handles = {{"abc12345 x", "たろう", 255}, {"DEF00001", "", kDefaultColor}};
     ApplyHandleTable(*store, 3, handles);
