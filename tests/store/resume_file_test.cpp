@@ -302,13 +302,19 @@ TEST_F(ResumeFile, HeaderTextsAreEndedInsideTheirFields)
     EXPECT_STREQ(store.Scratch(0).title, "") << "a cut header is not half taken";
 }
 
+// Ten articles to save where a file of other contents stands.
+void TenOverAnOldFile(ArticleBase& base, const std::string& file)
+{
+    FillTen(base);
+    FillHeader(base, "/logs/A.LOG", 0);
+    Write(file, "old contents");
+}
+
 TEST_F(ResumeFile, SavingReplacesTheOldFileAndFailsWithoutTouchingIt)
 {
     ArticleBase base;
-    FillTen(base);
-    FillHeader(base, "/logs/A.LOG", 0);
     const std::string file = Path("A.mkw");
-    Write(file, "old contents");
+    TenOverAnOldFile(base, file);
     ASSERT_EQ(base.SaveResume(file), 1);
     EXPECT_EQ(Bytes(file).size(), 3984u);
 
@@ -319,10 +325,8 @@ TEST_F(ResumeFile, SavingReplacesTheOldFileAndFailsWithoutTouchingIt)
 TEST_F(ResumeFile, AShortWriteIsAFailureAndLeavesNoTrace)
 {
     ArticleBase base;
-    FillTen(base);
-    FillHeader(base, "/logs/A.LOG", 0);
     const std::string file = Path("A.mkw");
-    Write(file, "old contents");
+    TenOverAnOldFile(base, file);
 
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
