@@ -72,15 +72,17 @@ void TTitleList::ClearSelection()
     viewport()->update();
 }
 
-std::string TTitleList::RowText(int row) const
+std::string TTitleList::RowText(int row) const { return RowAt(row).text; }
+
+TTitleList::Row TTitleList::RowAt(int row) const
 {
-    if (row < 0 || row >= Count() || !source_) return std::string();
-    return source_(items_[row]).text;
+    if (row < 0 || row >= Count() || !source_) return Row{};
+    return source_(items_[row]);
 }
 
 void TTitleList::RepaintRows() { viewport()->update(); }
 
-int TTitleList::RowAt(int y) const
+int TTitleList::RowAtY(int y) const
 {
     const int row = TopRow() + y / itemHeight_;
     return row >= 0 && row < Count() ? row : -1;
@@ -130,12 +132,12 @@ void TTitleList::resizeEvent(QResizeEvent* event)
 
 void TTitleList::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) UserSelect(RowAt(event->position().toPoint().y()));
+    if (event->button() == Qt::LeftButton) UserSelect(RowAtY(event->position().toPoint().y()));
 }
 
 void TTitleList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const int row = RowAt(event->position().toPoint().y());
+    const int row = RowAtY(event->position().toPoint().y());
     if (event->button() != Qt::LeftButton || row < 0) return;
     UserSelect(row);
     emit RowActivated(row, (event->modifiers() & Qt::ControlModifier) != 0);

@@ -41,8 +41,9 @@ public:
     int TopRow() const;
     int RowsPerPage() const;
 
-    // The text of a row as drawn (tests, reports).
+    // The text of a row as drawn (tests, reports), and its text and colour.
     std::string RowText(int row) const;
+    Row RowAt(int row) const;
     void RepaintRows();
 
 signals:
@@ -59,7 +60,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int RowAt(int y) const;
+    int RowAtY(int y) const;
     void UpdateScrollRange();
     void UserSelect(int row);
 

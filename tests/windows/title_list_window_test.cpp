@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_log.h"
 #include "dialogs/help_window.h"
+#include "dialogs/multi_open_dlg.h"
 #include "platform/text.h"
 #include "store/article_base.h"
 #include "tests/windows/fresh_home.h"
@@ -20,19 +22,31 @@
 namespace miruka::testing {
 namespace {
 
-// A title window that records the editor starts it is asked for.
+// A title window that records the editor starts it is asked for and whose article
+// windows are plain windows.
 class LoadWindow : public TMyWindow {
 public:
     std::vector<std::string> editorStarts;
 
 protected:
     void StartEditor(const std::string& fileName, const std::string&) override { editorStarts.push_back(fileName); }
+    QWidget* CreateArticleWindow(const std::string&, bool, int, const std::string&) override
+    {
+        auto* w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    }
 };
 
 class TitleListWindow : public FreshHome {
 protected:
-    TitleListWindow()
+    TitleListWindow() { Restart(); }
+
+    // A new title window on the registry file as it is now.
+    void Restart()
     {
+        window_.reset();
+        platform::Registry::Instance().ResetForTest();
         window_ = std::make_unique<LoadWindow>();
         window_->show();
         QCoreApplication::processEvents();
@@ -440,6 +454,109 @@ TEST_F(TitleListWindow, LastPlusTreeOpensAtTheLastArticleOfTheFile)
     W().Command(158);
     EXPECT_EQ(W().Config().displayOrder, 6);
     EXPECT_EQ(At(S().currentPosition).serial, static_cast<uint32_t>(S().totalCount - 1));
+}
+
+TEST_F(TitleListWindow, MenuForLoadedLogs)
+{
+    W().Load(false, ForumLog("A.LOG", 4));
+    platform::Menu& m = W().MenuBar();
+    EXPECT_TRUE(m.IsChecked(141));
+    EXPECT_TRUE(m.IsChecked(151));
+    EXPECT_TRUE(m.IsChecked(162));
+    EXPECT_FALSE(m.IsChecked(161));
+    EXPECT_FALSE(m.IsEnabled(115));   // no deletion pending
+    EXPECT_FALSE(m.IsEnabled(127));   // no search result
+    EXPECT_FALSE(m.IsEnabled(128));
+    EXPECT_FALSE(m.IsEnabled(133));   // no mark
+    EXPECT_TRUE(m.IsEnabled(102));
+    EXPECT_TRUE(m.Has(250));
+}
+
+TEST_F(TitleListWindow, ATypedFileNameInTheDialogLoadsThatFile)
+{
+    ForumLog("A.LOG", 2);
+    const std::string b = ForumLog("B.LOG", 3, 20);
+    W().Config().inputFile = Home() + "*.LOG";
+    platform::ModalAnswer typed;
+    typed.fill = [](QDialog& d) {
+        auto& dialog = static_cast<TMultiOpenDlg&>(d);
+        dialog.TypePatternAndEnter("B.LOG");
+        return dialog.result();
+    };
+    script_.Answer(typed);
+    W().Command(CM_NEW_LOAD);
+    ASSERT_EQ(script_.Calls().size(), 1u);
+    EXPECT_EQ(script_.Calls()[0].id, 600);
+    EXPECT_EQ(script_.Calls()[0].caption, "【新 規】 ﾌｧｲﾙ選択（複数選択可）   ");
+    EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{b}));
+    EXPECT_EQ(S().shownCount, 3);
+
+    W().Config().inputFile = Home() + "MISSING.LOG";   // a cancel changes nothing
+    W().Command(CM_NEW_LOAD);
+    EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{b}));
+    EXPECT_EQ(W().Config().inputFile, Home() + "*.LOG");
+}
+
+TEST_F(TitleListWindow, ArticleWindowsFollowAResort)
+{
+    W().Load(false, ForumLog("A.LOG", 12));
+    S().currentPosition = 2;
+    W().Command(CM_OPEN_NEW_WINDOW);
+    ASSERT_EQ(S().openArticleWindows, 1);
+    const ArticleSlot& slot = S().articleWindows[0];
+    const uint32_t serial = slot.serial;
+    W().Command(152);
+    EXPECT_EQ(At(slot.position).serial, serial);
+    W().Command(131);
+    EXPECT_EQ(slot.titleLine.substr(0, 2), " *");
+}
+
+TEST_F(TitleListWindow, TheArticleLimitIsReportedOnceAndLoadingGoesOn)
+{
+    const std::string big = Home() + "BIG.LOG";
+    std::FILE* out = std::fopen(big.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    bench::SyntheticLog(7).Write(out, kMaxArticles, int64_t(kMaxArticles) * 420);
+    std::fclose(out);
+    S().selectedFiles = {ForumLog("A.LOG", 5), big, ForumLog("C.LOG", 5, 50)};
+    S().dropLoad = true;
+    W().Command(CM_NEW_LOAD);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"ｱｰﾃｨｸﾙ数が上限を越えました!"}));
+    EXPECT_EQ(S().totalCount, kMaxArticles);
+    EXPECT_EQ(S().loadedFiles.size(), 3u);
+}
+
+TEST_F(TitleListWindow, AnAppendStopsAtTheFiveHundredFilesOfTheTable)
+{
+    W().Load(false, ForumLog("A.LOG", 1));
+    S().selectedFiles.clear();
+    for (int i = 0; i < kMaxFiles; ++i) S().selectedFiles.push_back(ForumLog("M" + std::to_string(i) + ".LOG", 1, i + 2));
+    S().dropLoad = true;
+    W().Command(CM_APPEND_LOAD);
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "ﾌｧｲﾙ数が上限を越えましたので\r\n残りのﾌｧｲﾙは読み込みません!");
+    EXPECT_EQ(S().loadedFiles.size(), static_cast<size_t>(kMaxFiles));
+    EXPECT_EQ(S().loadedFileCount, kMaxFiles - 1);
+    EXPECT_EQ(S().shownCount, kMaxFiles);
+}
+
+TEST_F(TitleListWindow, SelectionAndHandleColours)
+{
+    WriteRegistry(u8"Windows Registry Editor Version 5.00\n\n"
+                  u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\Atr]\n"
+                  u8"\"ActBarColor\"=dword:000000ff\n\"ActTextColor\"=dword:0000ff00\n\"TitleColor\"=dword:00ff0000\n"
+                  u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\Char]\n"
+                  u8"\"HandleID00\"=\"GHC00001,はなこ,65535\"\n");
+    Restart();
+    W().Load(false, ForumLog("A.LOG", 4));
+    EXPECT_EQ(W().TitleList()->RowAt(0).color, QColor(0, 0, 255));    // TitleColor
+    EXPECT_EQ(W().TitleList()->RowAt(1).color, QColor(255, 255, 0));  // the handle's colour
+    EXPECT_STREQ(At(1).handle, "はなこ");
+
+    W().TitleList()->resize(600, 200);
+    const QImage image = W().TitleList()->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(599, 2), QColor(255, 0, 0));            // ActBarColor behind row 0
+    EXPECT_NE(image.pixelColor(599, W().TitleList()->ItemHeight() + 2), QColor(255, 0, 0));
 }
 
 }  // namespace
