@@ -148,6 +148,8 @@ void TMultiOpenDlg::BuildControls(const std::string& title)
     files_->setResizeMode(QListView::Adjust);
     files_->setUniformItemSizes(true);
     files_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const QFontMetrics listMetrics(files_->font());
+    files_->setGridSize(QSize(15 * listMetrics.averageCharWidth(), listMetrics.height() + 2));
 
     directory_ = new QLabel(this);
     id(directory_, 604);

@@ -57,6 +57,7 @@ bool TMyWindow::TitleCommand(int id)
                       (id >= 411 && id <= 416);
     if (!mine) return false;
     if (!TitlesShown()) return true;
+    state_.currentPosition = std::clamp(state_.currentPosition, 0, state_.shownCount - 1);
 
     if (OrderOfCommand(id) >= 0) {
         ChooseDisplayOrder(OrderOfCommand(id));
@@ -217,7 +218,7 @@ void TMyWindow::UnmarkAll()
 void TMyWindow::SwitchIdSelection()
 {
     if (!state_.store || state_.store->Count() == 0) return;
-    if (state_.currentPosition < 0) state_.currentPosition = 0;
+    state_.currentPosition = std::clamp(state_.currentPosition, 0, state_.store->Count() - 1);
     const Article* current = state_.store->At(state_.currentPosition);
     if (current == nullptr || IsNoticeKindForSelection(current->kind)) return;
 
