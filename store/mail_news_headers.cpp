@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/article_base.h"
+#include "store/field_text.h"
 #include "store/line_text.h"
 #include "store/ref_number.h"
 #include "store/section_kind.h"
@@ -20,54 +21,6 @@ using std::string;
 // ---------------------------------------------------------------------------------
 // Text pieces. Every read stops at the line's NUL; every field write is cut to the
 // field's width without leaving half of a double-byte character.
-
-// The text up to the line end (CR or LF).
-string UpToLineEnd(const char* s)
-{
-    return string(s, std::strcspn(s, "\r\n"));
-}
-
-// At most n bytes of the text, never ending inside a double-byte character.
-string Cut(string text, int n)
-{
-    if (n < 0) n = 0;
-    CutAtWidth(text.data(), n);
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
-
-template <size_t N>
-void Put(char (&field)[N], const string& text, int maxBytes = static_cast<int>(N) - 1)
-{
-    const string t = Cut(text, std::min(maxBytes, static_cast<int>(N) - 1));
-    std::memcpy(field, t.c_str(), t.size() + 1);
-}
-
-// n bytes from 1-based column `column`; fewer where the line ends.
-string Columns(const char* s, int column, int n)
-{
-    const char* from = FromColumn(s, column);
-    return string(from, strnlen(from, static_cast<size_t>(n)));
-}
-
-string ZeroFilled(string s)
-{
-    std::replace(s.begin(), s.end(), ' ', '0');
-    return s;
-}
-
-// "%9s" of a number text; a longer text keeps its first nine bytes.
-string Right9(const string& text)
-{
-    const string t = Cut(text, 9);
-    return string(9 - t.size(), ' ') + t;
-}
-
-string TrimmedRight(string s)
-{
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 // The digits after leading blanks, as a number (at most nine digits are read).
 int NumberAt(const char* s)
@@ -120,19 +73,6 @@ void PutTitle(Article& a, const string& subject, const string& name)
     Put(a.title, t, 60);
 }
 
-// The forum table keeps 15 bytes of a code and 51 of a name; they are cut here so
-// that no half character is stored.
-void SetForum(ParseLine& p, const string& code, const string& name, int32_t number)
-{
-    if (p.article == nullptr) return;
-    p.article->forumIndex = p.base.RegisterForum(Cut(code, 15).c_str(), Cut(name, 51).c_str(), number);
-}
-
-string TodayZeroFilled()
-{
-    return ZeroFilled(Today());
-}
-
 bool IsBlankLine(const char* s)
 {
     return s[0] == '\r';
@@ -169,7 +109,7 @@ void StartNewsClip(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const char* s = p.text;
-    Put(a->number, Right9(Columns(s, 1, 3)));
+    Put(a->number, Right9WholeChars(Columns(s, 1, 3)));
     Put(a->date, TodayZeroFilled().substr(0, 2) + "/" + Columns(s, 7, 5));
     Put(a->time, Columns(s, 13, 5));
     const string source = Columns(s, 19, 2);
@@ -180,7 +120,7 @@ void StartNewsClip(ParseLine& p)
     else if (source == "毎") sourceName = "毎日新聞";
     else if (source == "朝") sourceName = "朝日新聞";
     else if (source == "読") sourceName = "読売新聞";
-    PutTitle(*a, Cut(UpToLineEnd(FromColumn(s, 23)), 40), sourceName);
+    PutTitle(*a, Cut(CutAtLineEnd(FromColumn(s, 23)), 40), sourceName);
     SetForum(p, "NewsClip", "NewsClip", 0);
 }
 
@@ -200,11 +140,11 @@ void StartPeopleMailList(ParseLine& p)
     ctx.sender[0] = '\0';
     SetForum(p, "MAIL", "Ｍａｉｌ", 0);
     Article* a = p.article;
-    const string r = UpToLineEnd(FromColumn(p.text, 5));
+    const string r = CutAtLineEnd(FromColumn(p.text, 5));
     const char* lt = FindText(r.c_str(), "<");
     const char* gt = lt != nullptr ? FindText(lt + 1, ">") : nullptr;
     if (a == nullptr || gt == nullptr) return;
-    Put(a->number, Right9(string(lt + 1, gt)));
+    Put(a->number, Right9WholeChars(string(lt + 1, gt)));
     const char* after = gt[1] != '\0' ? gt + 2 : gt + 1;   // without the byte after ">"
     Put(a->date, ZeroFilled(Columns(after, 1, 8)));
     Put(a->time, Columns(after, 10, 5));
@@ -230,7 +170,7 @@ int PeopleSubjectLine(ParseLine& p)
 void ReadPeopleMailSubject(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
-    const string subject = UpToLineEnd(FromColumn(p.text, 7));
+    const string subject = CutAtLineEnd(FromColumn(p.text, 7));
     Put(ctx.subject, subject, 40);
     if (Article* a = p.article) {
         Put(a->parentNumber, RefNumber(subject));
@@ -250,7 +190,7 @@ void StartPeopleMessage(ParseLine& p)
     ctx.mail.peopleContinuation = false;
     // A joined start line began one line earlier.
     ctx.mail.peopleStartLine = p.length > 82 ? p.lineNo - 1 : p.lineNo;
-    const string r = UpToLineEnd(FromColumn(p.text, 5));
+    const string r = CutAtLineEnd(FromColumn(p.text, 5));
     const char* mi = FindText(r.c_str(), "未");
     if (mi == nullptr) return;
     string name(r.c_str(), static_cast<size_t>(mi - r.c_str()));
@@ -286,7 +226,7 @@ void ReadPeopleAuthor(ParseLine& p)
     Article* a = p.article;
     string looked;
     if (!ctx.mail.peopleContinuation) {
-        const string r = UpToLineEnd(FromColumn(p.text, 5));
+        const string r = CutAtLineEnd(FromColumn(p.text, 5));
         const char* rs = r.c_str();
         const char* open = FindText(rs, "(");
         const char* comma = FindText(open != nullptr ? open + 1 : rs, ",");
@@ -312,7 +252,7 @@ void ReadPeopleAuthor(ParseLine& p)
             return;
         }
     } else {
-        looked = UpToLineEnd(p.text);
+        looked = CutAtLineEnd(p.text);
     }
     ctx.mail.peopleContinuation = false;
     const char* t = looked.c_str();
@@ -320,7 +260,7 @@ void ReadPeopleAuthor(ParseLine& p)
         Put(a->date, ZeroFilled(Columns(t, 2, 8)));
         Put(a->time, ZeroFilled(Columns(t, 11, 5)));
         string number;
-        if (Between(t, "<", ">", number)) Put(a->number, Right9(number));
+        if (Between(t, "<", ">", number)) Put(a->number, Right9WholeChars(number));
     }
     if (Contains(t, "行")) ctx.declaredLines = NumberAt(FromColumn(t, 17));
 }
@@ -338,7 +278,7 @@ int PeopleReplyOrSubject(ParseLine& p)
 void ReadPeopleSubject(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
-    Put(ctx.subject, UpToLineEnd(FromColumn(p.text, 7)), 40);
+    Put(ctx.subject, CutAtLineEnd(FromColumn(p.text, 7)), 40);
     if (Article* a = p.article) PutTitle(*a, ctx.subject, ctx.sender);
     ctx.headerLines = p.lineNo - ctx.mail.peopleStartLine + 1;
 }
@@ -350,7 +290,7 @@ void ReadPeopleReplyOrSubject(ParseLine& p)
         return;
     }
     string parent;
-    if (p.article != nullptr && Between(p.text, "<", ">", parent)) Put(p.article->parentNumber, Right9(parent));
+    if (p.article != nullptr && Between(p.text, "<", ">", parent)) Put(p.article->parentNumber, Right9WholeChars(parent));
 }
 
 int PeopleSubjectOnly(ParseLine& p)
@@ -373,7 +313,7 @@ void StartPeopleNotice(ParseLine& p)
 
 void ReadPeopleNoticeTitle(ParseLine& p)
 {
-    if (p.article != nullptr) Put(p.article->title, UpToLineEnd(FromColumn(p.text, 6)), 60);
+    if (p.article != nullptr) Put(p.article->title, CutAtLineEnd(FromColumn(p.text, 6)), 60);
     EndHeader(p.ctx);
 }
 
@@ -388,10 +328,10 @@ void ReadReplyTo(ParseLine& p)
     string value;
     const bool joined = ctx.replyPending;
     if (joined) {
-        value = string(ctx.mail.replyLine) + UpToLineEnd(p.text);
+        value = string(ctx.mail.replyLine) + CutAtLineEnd(p.text);
         ctx.replyPending = false;
     } else {
-        value = UpToLineEnd(FromColumn(p.text, 13));
+        value = CutAtLineEnd(FromColumn(p.text, 13));
     }
     string number;
     if (MessageIdNumber(value, number)) {
@@ -406,7 +346,7 @@ void ReadDate(ParseLine& p)
 {
     Article* a = p.article;
     if (a == nullptr) return;
-    string d = UpToLineEnd(FromColumn(p.text, 7));
+    string d = CutAtLineEnd(FromColumn(p.text, 7));
     if (const char* comma = FindText(d.c_str(), ",")) d.erase(0, static_cast<size_t>(comma + 1 - d.c_str()));
     d.erase(0, std::min(d.find_first_not_of(' '), d.size()));
     const char* s = d.c_str();
@@ -472,7 +412,7 @@ void ReadHeaderField(ParseLine& p)
         ReadDate(p);
     } else if (StartsWith(s, "Subject: ")) {
         ctx.mail.headerSeen = true;
-        Put(ctx.subject, UpToLineEnd(FromColumn(s, 10)), 40);
+        Put(ctx.subject, CutAtLineEnd(FromColumn(s, 10)), 40);
         // A news article keeps its newsgroup; one without gets the common news forum.
         const bool news = ctx.currentKind == kInetNews || ctx.currentKind == kInetNewsContinued;
         if (news && a != nullptr && a->forumIndex == 0) SetForum(p, "INETNEWS", "INETNEWS", 0);
@@ -480,7 +420,7 @@ void ReadHeaderField(ParseLine& p)
         ctx.declaredLines = NumberAt(FromColumn(s, 7));
     } else if (StartsWith(s, "Message-Id:")) {
         string number;
-        if (a != nullptr && MessageIdNumber(UpToLineEnd(FromColumn(s, 12)), number)) Put(a->number, number);
+        if (a != nullptr && MessageIdNumber(CutAtLineEnd(FromColumn(s, 12)), number)) Put(a->number, number);
     }
 }
 
@@ -502,7 +442,7 @@ void ReadFromField(ParseLine& p)
         const char* close = FindText(rest, ")");
         const char* colon = close != nullptr ? FindText(close + 1, ":") : nullptr;
         if (colon != nullptr && Contains(rest, "in")) {
-            const string group = UpToLineEnd(FromColumn(string(close + 1, colon).c_str(), 5));
+            const string group = CutAtLineEnd(FromColumn(string(close + 1, colon).c_str(), 5));
             if (!group.empty()) SetForum(p, "INETNEWS", group, 0);
             ctx.currentKind = kInetNews;
             if (a != nullptr) a->kind = kInetNews;
@@ -510,7 +450,7 @@ void ReadFromField(ParseLine& p)
     } else if (StartsWith(s, "From: ")) {
         ctx.headerLines += 1;
         ctx.mail.headerSeen = true;
-        const string t = UpToLineEnd(FromColumn(s, 7));
+        const string t = CutAtLineEnd(FromColumn(s, 7));
         string id;
         if (s[6] == '@') {
             id = "???";
@@ -541,7 +481,7 @@ void ReadFromField(ParseLine& p)
         }
         if (a != nullptr) Put(a->id, id);
     } else if (StartsWith(s, "Newsgroups:") && ctx.currentKind == kInetNews) {
-        SetForum(p, "INETNEWS", Cut(UpToLineEnd(FromColumn(s, 13)), 50), 0);
+        SetForum(p, "INETNEWS", Cut(CutAtLineEnd(FromColumn(s, 13)), 50), 0);
     }
 }
 
@@ -648,7 +588,7 @@ void PutReportHead(ParseLine& p, int dateColumn, int timeColumn, const int (&num
     Put(a->time, Columns(p.text, timeColumn, 5));
     string number;
     for (int column : numberColumns) number += Columns(p.text, column, 2);
-    Put(a->number, Right9(number));
+    Put(a->number, Right9WholeChars(number));
 }
 
 void StartTdbReport(ParseLine& p)
@@ -671,7 +611,7 @@ int TradeNameLine(ParseLine& p)
 void ReadTradeName(ParseLine& p)
 {
     if (Article* a = p.article) {
-        const string title = Cut(UpToLineEnd(FromColumn(p.text, a->kind == kTsrReport ? 11 : 15)), 60);
+        const string title = Cut(CutAtLineEnd(FromColumn(p.text, a->kind == kTsrReport ? 11 : 15)), 60);
         Put(a->title, title);
         Put(a->id, CompanyId(title));
     }
@@ -681,7 +621,7 @@ void ReadTradeName(ParseLine& p)
 void StartCompanyList(ParseLine& p)
 {
     if (Article* a = p.article) {
-        const string title = Cut(UpToLineEnd(FromColumn(p.text, 11)), 60);
+        const string title = Cut(CutAtLineEnd(FromColumn(p.text, 11)), 60);
         Put(a->title, title);
         Put(a->id, CompanyId(title));
         Put(a->number, "       1");
@@ -709,7 +649,7 @@ void ReadCompanyListSource(ParseLine& p)
 std::vector<string> SavedFields(const char* s, size_t last)
 {
     std::vector<string> fields;
-    const string text = UpToLineEnd(FromColumn(s, 4));
+    const string text = CutAtLineEnd(FromColumn(s, 4));
     const char* from = text.c_str();
     while (fields.size() < last) {
         const char* comma = FindText(from, ",");
@@ -752,8 +692,8 @@ void ReadSavedSecondLine(ParseLine& p)
     // number, parent number, lines, title
     const std::vector<string> f = SavedFields(p.text, 3);
     if (Article* a = p.article) {
-        Put(a->number, Right9(f[0]));
-        Put(a->parentNumber, f[1].empty() ? string() : Right9(f[1]));
+        Put(a->number, Right9WholeChars(f[0]));
+        Put(a->parentNumber, f[1].empty() ? string() : Right9WholeChars(f[1]));
         PutTitle(*a, f[3], a->handle);
     }
     p.ctx.declaredLines = NumberAt(f[2].c_str()) - 1;
@@ -902,7 +842,7 @@ void ReadSenderLine(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
     ctx.senderPending = false;
-    const string t = UpToLineEnd(FromColumn(p.text, 7));
+    const string t = CutAtLineEnd(FromColumn(p.text, 7));
     const char* ts = t.c_str();
     string address = t;
     string handle;

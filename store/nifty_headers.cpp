@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/article_base.h"
+#include "store/field_text.h"
 #include "store/line_classifier.h"
 #include "store/line_text.h"
 #include "store/ref_number.h"
@@ -37,13 +38,7 @@ struct Line {
     bool StartsAtNoCase(int k, const char* prefix) const { return StartsWithNoCase(FromColumn(s, k), prefix); }
     bool Has(const char* needle) const { return Contains(s, needle); }
     // n bytes from column k (fewer past the end).
-    std::string Columns(int k, int count) const
-    {
-        std::string out(static_cast<size_t>(count > 0 ? count : 0) + 1, '\0');
-        CopyColumns(&out[0], s, k, count);
-        out.resize(std::strlen(out.c_str()));
-        return out;
-    }
+    std::string Columns(int k, int count) const { return miruka::Columns(s, k, count); }
 };
 
 // A text that contains the needle, ASCII letters compared without case, on character
@@ -60,47 +55,6 @@ bool ContainsNoCase(const char* text, const char* needle)
 // ---------------------------------------------------------------------------------
 // Small text operations
 
-// The text up to its line end; a line that ends in a bare LF is cut there.
-std::string CutAtCr(const std::string& text)
-{
-    const size_t cr = text.find('\r');
-    std::string out = cr == std::string::npos ? text : text.substr(0, cr);
-    const size_t lf = out.find('\n');
-    return lf == std::string::npos ? out : out.substr(0, lf);
-}
-
-std::string Cut(std::string text, int width)
-{
-    text.push_back('\0');
-    CutAtWidth(&text[0], width);
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
-
-std::string Trimmed(std::string text)
-{
-    text.push_back('\0');
-    TrimBlanks(&text[0]);
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
-
-std::string ZeroFilled(const std::string& text)
-{
-    std::string out(text.size() + 1, '\0');
-    ReplaceByte(&out[0], "0", text.c_str(), " ");
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
-std::string WithoutBackspaces(const char* text)
-{
-    std::string out(std::strlen(text) + 1, '\0');
-    ApplyBackspaces(&out[0], text);
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
 std::string UpperCase(std::string text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -109,8 +63,6 @@ std::string UpperCase(std::string text)
     }
     return text;
 }
-
-std::string TodayZeroFilled() { return ZeroFilled(Today()); }
 
 // The number that the leading digits of a text spell (blanks before them skipped);
 // 0 without digits. Large values stop growing at nine digits.
@@ -132,16 +84,6 @@ int ConferenceNumber(const std::string& text)
     return n > kConferenceCount - 1 ? kConferenceCount - 1 : static_cast<int>(n);
 }
 
-// "%9s" of a number text, kept to the nine characters of the field.
-std::string Number9(const std::string& text)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%9.9s", text.c_str());
-    return buf;
-}
-
-std::string Number9(long value) { return Number9(std::to_string(value)); }
-
 // "%-40s  %s" with a subject and a name, at most 60 bytes.
 std::string SubjectAndName(const std::string& subject, const std::string& name)
 {
@@ -149,18 +91,6 @@ std::string SubjectAndName(const std::string& subject, const std::string& name)
     std::snprintf(buf, sizeof buf, "%-40s  %s", subject.c_str(), name.c_str());
     return Cut(buf, 60);
 }
-
-// Copies a text into a record field; a text that does not fit is cut at a character
-// boundary.
-template <size_t N>
-void Put(char (&field)[N], const std::string& text)
-{
-    const std::string fitted = Cut(text, static_cast<int>(N) - 1);
-    std::memcpy(field, fitted.c_str(), fitted.size() + 1);
-}
-
-template <size_t N>
-void Put(char (&field)[N], const char* text) { Put(field, std::string(text)); }
 
 // ---------------------------------------------------------------------------------
 // Context shared by the recognisers
@@ -176,13 +106,6 @@ std::string CodeForNifty(const ParserContext& ctx, const char* fallback)
 }
 
 void Remember(ParserContext& ctx, const std::string& code) { Put(ctx.forumCode, code); }
-
-void SetForum(ParseLine& p, const std::string& code, const std::string& name, int number)
-{
-    if (p.article == nullptr) return;
-    p.article->forumIndex =
-        p.base.RegisterForum(Cut(code, 15).c_str(), Cut(name, 51).c_str(), number);
-}
 
 // A screen filed under a service or forum as it is today: its ID, title, date and forum.
 void FileAsOfToday(ParseLine& p, const std::string& id, const std::string& title, const std::string& code,
@@ -277,7 +200,7 @@ bool IsForumTitleLine(const Line& l, const char* const* marks, int count)
 // The forum code of a GO command to a forum, or false when the line is none.
 bool GoCommandCode(const char* text, std::string& code)
 {
-    const std::string clean = WithoutBackspaces(text);
+    const std::string clean = BackspacesApplied(text);
     const char* t = clean.c_str();
     if (const char* gt = std::strchr(t, '>')) t = gt + 1;
     static const char* const kForms[] = {"go f", "go g", "go s", "go c", "go ms"};
@@ -294,7 +217,7 @@ bool GoCommandCode(const char* text, std::string& code)
         if (ContainsNoCase(go, word)) return false;
     const char* blank = std::strchr(go, ' ');
     if (blank == nullptr) return false;
-    code = UpperCase(Cut(Trimmed(CutAtCr(blank + 1)), 8));
+    code = UpperCase(Cut(Trimmed(CutAtLineEnd(blank + 1)), 8));
     return true;
 }
 
@@ -340,7 +263,7 @@ void StartMail(ParseLine& p)
             const char letter = static_cast<char>('A' + (lead > 35 ? 25 : lead - 10));
             digits = std::string(1, letter) + digits.substr(digits.size() - 8);
         }
-        Put(a->number, Number9(digits));
+        Put(a->number, Right9(digits));
     } else {
         Put(a->date, TodayZeroFilled().substr(0, 2) + "/" + l.Columns(33, 5));
     }
@@ -353,7 +276,7 @@ void MailSubject(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const Line l(p.text);
-    const std::string subject = CutAtCr(l.Columns(11, 40));
+    const std::string subject = CutAtLineEnd(l.Columns(11, 40));
     Put(a->handle, p.ctx.sender);
     Put(a->title, SubjectAndName(subject, p.ctx.sender));
     SetForum(p, "MAIL", "電子メール", 0);
@@ -368,19 +291,19 @@ void StartForumMessage(ParseLine& p)
     if (a == nullptr) return;
     const char* slash = std::strchr(p.text, '/');
     if (slash == nullptr) return;
-    Put(a->number, Number9(std::string(p.text, static_cast<size_t>(slash - p.text))));
+    Put(a->number, Right9(std::string(p.text, static_cast<size_t>(slash - p.text))));
     const char* s = slash + 1;
     while (*s != '\0' && *s != ' ') ++s;   // the second number
     while (*s == ' ') ++s;
     const char* idEnd = s;
     while (*idEnd != '\0' && *idEnd != ' ' && *idEnd != '\r' && *idEnd != '\n') ++idEnd;
     Put(a->id, std::string(s, idEnd));
-    const std::string rest = CutAtCr(idEnd);
+    const std::string rest = CutAtLineEnd(idEnd);
     const Line r(rest.c_str());
     const std::string handle = Trimmed(Cut(r.Columns(2, 16), 16));
     // The subject field overlaps the handle's last byte: that byte and blanks or "@"
     // before the subject are dropped.
-    std::string subject = CutAtCr(r.Columns(17, 50));
+    std::string subject = CutAtLineEnd(r.Columns(17, 50));
     while (!subject.empty() && (subject[0] == ' ' || subject[0] == '@' ||
                                 (subject.size() > 1 && (subject[1] == ' ' || subject[1] == '@'))))
         subject.erase(0, 1);
@@ -405,7 +328,7 @@ void ForumMessageDateLine(ParseLine& p)
         std::string target = l.Columns(24, 10);
         const char* he = FindText(target.c_str(), "へ");
         if (he != nullptr) target.resize(static_cast<size_t>(he - target.c_str()));
-        Put(a->parentNumber, Number9(target));
+        Put(a->parentNumber, Right9(target));
     }
     const int number = ConferenceNumber(l.Columns(2, 2));
     const ConferenceEntry& e = p.base.Conference(number);
@@ -439,12 +362,12 @@ void HpHeader(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const Line l(p.ctx.lastKind13Line);
-    Put(a->number, Number9(l.Columns(1, 3)));
+    Put(a->number, Right9(l.Columns(1, 3)));
     SetForum(p, "NifHP", p.ctx.hpName[0] != '\0' ? p.ctx.hpName : "ＨＰ", 0);
     Put(a->date, l.Columns(7, 8));
     Put(a->time, ZeroFilled(l.Columns(16, 5)));
     Put(a->id, l.Columns(24, 8));
-    const std::string title = CutAtCr(l.Columns(38, 41));
+    const std::string title = CutAtLineEnd(l.Columns(38, 41));
     Put(a->title, title);
     Put(a->parentNumber, RefNumber(title));
 }
@@ -486,10 +409,10 @@ void StartBbsMessage(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const Line l(p.text);
-    Put(a->number, Number9(l.Columns(1, 3)));
+    Put(a->number, Right9(l.Columns(1, 3)));
     Put(a->id, l.Columns(7, 8));
     Put(a->date, ZeroFilled(TodayZeroFilled().substr(0, 2) + "/" + l.Columns(17, 5)));
-    Put(a->title, Cut(CutAtCr(l.Columns(31, 40)), 60));
+    Put(a->title, Cut(CutAtLineEnd(l.Columns(31, 40)), 60));
 }
 
 int BbsTest1(ParseLine& p)
@@ -507,20 +430,20 @@ void BbsForum(ParseLine& p)
     std::string name = "NiftyBBS";
     if (Contains(p.text, "検索キー：")) {
         const char* colon = FindText(p.text, "：");
-        name = CutAtCr(colon + 2);
+        name = CutAtLineEnd(colon + 2);
     }
     SetForum(p, "NifBBS", Cut(name, 50), 0);
 }
 
 // Kind 17 — library data entry. Its fields sit behind ten-byte labels.
 
-std::string AfterLabel(const char* text) { return CutAtCr(FromColumn(text, 11)); }
+std::string AfterLabel(const char* text) { return CutAtLineEnd(FromColumn(text, 11)); }
 
 void StartLibraryEntry(ParseLine& p)
 {
     if (p.article != nullptr) {
         Put(p.article->title, Cut(AfterLabel(p.text), 60));
-        Put(p.article->number, Number9(static_cast<long>(p.ctx.niftyNumber)));
+        Put(p.article->number, Right9(std::to_string(p.ctx.niftyNumber)));
     }
     p.ctx.niftyNumber = 1;
 }
@@ -556,9 +479,9 @@ void LibraryEntryAttributes(ParseLine& p) { SetForum(p, CodeForNifty(p.ctx, ""),
 void StartProfile(ParseLine& p)
 {
     EndHeader(p.ctx);
-    const std::string clean = WithoutBackspaces(p.text);
+    const std::string clean = BackspacesApplied(p.text);
     const char* blank = std::strchr(clean.c_str(), ' ');
-    const std::string name = blank != nullptr ? CutAtCr(blank + 1) : std::string();
+    const std::string name = blank != nullptr ? CutAtLineEnd(blank + 1) : std::string();
     FileAsOfToday(p, name, name, "NIFTY", "ﾌﾟﾛﾌｨｰﾙ ");
 }
 
@@ -594,7 +517,7 @@ void ForumEntryTitle(ParseLine& p)
     const char* close = FindText(text.c_str(), "＞");
     if (close == nullptr) return;
     const std::string title(text.c_str(), close);
-    const std::string code = Trimmed(Cut(CutAtCr(FromColumn(close + 2, 5)), 8));
+    const std::string code = Trimmed(Cut(CutAtLineEnd(FromColumn(close + 2, 5)), 8));
     Remember(p.ctx, code);
     FileAsOfToday(p, code, title, code, "会議室お知らせ");
 }
@@ -645,7 +568,7 @@ void ConferenceTocLine(ParseLine& p)
     p.keepStep1Undone = true;
     const Line l(p.text);
     const int number = ConferenceNumber(l.Columns(1, 2));
-    SetConference(p, number, CutAtCr(l.Columns(29, 40)), p.ctx.forumCode);
+    SetConference(p, number, CutAtLineEnd(l.Columns(29, 40)), p.ctx.forumCode);
     if (p.ctx.nifty.tocSeen || p.article == nullptr) return;
     p.ctx.nifty.tocSeen = true;
     const std::string code = p.ctx.forumCode;
@@ -677,11 +600,11 @@ void StartNotice(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const Line l(p.text);
-    Put(a->number, Number9(l.Columns(2, 3)));
+    Put(a->number, Right9(l.Columns(2, 3)));
     Put(a->date, l.Columns(7, 8));
     a->time[0] = '\0';
     Put(a->id, "NIFTY   ");
-    Put(a->title, CutAtCr(l.Columns(19, 60)));
+    Put(a->title, CutAtLineEnd(l.Columns(19, 60)));
     SetForum(p, "NIFTY", "お知らせ", 0);
 }
 
@@ -819,7 +742,7 @@ int RecordNiftyHpName(ParseLine& p)
     } else if (step == kWaitColon) {
         if (l.Has("：")) step = kWaitName;
     } else if (step == kWaitName && !l.StartsNoCase("HP>") && !l.Starts("：")) {
-        if (!l.Starts("番号　発言")) Put(p.ctx.hpName, Cut(CutAtCr(l.s), 50));
+        if (!l.Starts("番号　発言")) Put(p.ctx.hpName, Cut(CutAtLineEnd(l.s), 50));
         step = 0;
     }
     return 0;
@@ -857,7 +780,7 @@ int RecordNiftyConferenceNames(ParseLine& p)
         SetConference(p, number, name, CodeForNifty(p.ctx, kDefaultForumCode));
     } else if (IsConferenceListLine(l)) {
         // "－会議室" nn " " … name [発言数 and three more fields].
-        std::string line = CutAtCr(l.s);
+        std::string line = CutAtLineEnd(l.s);
         if (Contains(line.c_str(), "発言数")) {
             for (int field = 0; field < 4; ++field) {
                 while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -866,7 +789,7 @@ int RecordNiftyConferenceNames(ParseLine& p)
         }
         const Line cut(line.c_str());
         const int number = ConferenceNumber(cut.Columns(9, 2));
-        SetConference(p, number, Trimmed(CutAtCr(cut.Columns(13, 41))), CodeForNifty(p.ctx, kDefaultForumCode));
+        SetConference(p, number, Trimmed(CutAtLineEnd(cut.Columns(13, 41))), CodeForNifty(p.ctx, kDefaultForumCode));
     }
     return 0;
 }

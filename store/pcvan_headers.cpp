@@ -1,6 +1,5 @@
 #include "store/pcvan_headers.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "store/article_base.h"
+#include "store/field_text.h"
 #include "store/line_classifier.h"
 #include "store/line_text.h"
 #include "store/parser_context.h"
@@ -25,81 +25,13 @@ constexpr char kPrompt[] = "番号またはコマンド";
 // ---------------------------------------------------------------------------------
 // Text pieces. Everything works on copies, so no read goes past a line's NUL.
 
-// n bytes from 1-based column `column`; past the end of the line the text is empty.
-std::string Columns(const char* line, int column, int n)
-{
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    CopyColumns(out.data(), line, column, n);
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-
 std::string Span(const char* from, const char* to) { return std::string(from, static_cast<std::size_t>(to - from)); }
-
-std::string CutAtCr(std::string text)
-{
-    const std::size_t cr = text.find('\r');
-    if (cr != std::string::npos) text.resize(cr);
-    return text;
-}
-
-// Cuts at the first LF as well: a line piece handed out without CR keeps no line end.
-std::string CutAtLineEnd(std::string text)
-{
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end != std::string::npos) text.resize(end);
-    return text;
-}
-
-std::string ZeroFilled(std::string text)
-{
-    std::replace(text.begin(), text.end(), ' ', '0');
-    return text;
-}
-
-std::string Trimmed(std::string text)
-{
-    TrimBlanks(text.data());
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
-
-std::string CutTo(std::string text, int n)
-{
-    CutAtWidth(text.data(), n);
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
-
-std::string Right9(const std::string& digits)
-{
-    const std::string kept = digits.substr(0, 9);
-    return std::string(9 - kept.size(), ' ') + kept;
-}
-
-std::string TodayZeroFilled() { return ZeroFilled(Today()); }
-
-// Copies a text into a fixed field, never leaving half a character at the cut.
-template <std::size_t N>
-void SetField(char (&field)[N], const std::string& text)
-{
-    std::string cut = CutTo(text, static_cast<int>(N) - 1);
-    std::memcpy(field, cut.c_str(), cut.size() + 1);
-}
 
 // The text after the first occurrence of `marker`, or empty.
 std::string After(const char* line, const char* marker)
 {
     const char* at = FindText(line, marker);
     return at == nullptr ? std::string() : std::string(at + std::strlen(marker));
-}
-
-std::string WithBackspaces(const char* line)
-{
-    std::string out(std::strlen(line) + 1, '\0');
-    ApplyBackspaces(out.data(), line);
-    out.resize(std::strlen(out.c_str()));
-    return out;
 }
 
 int Length(const ParseLine& p) { return static_cast<int>(std::strlen(p.text)); }
@@ -141,12 +73,6 @@ std::string CodeTail(const ParserContext& ctx)
     return ctx.forumCode[0] == '\0' ? std::string() : std::string(ctx.forumCode + 1);
 }
 
-void SetForum(ParseLine& p, const std::string& code, const std::string& name, int32_t number)
-{
-    const int index = p.base.RegisterForum(CutTo(code, 15).c_str(), CutTo(name, 51).c_str(), number);
-    if (p.article != nullptr) p.article->forumIndex = index;
-}
-
 // Notice date, or today's date as Today writes it (blanks kept) when none is known.
 std::string NoticeDateOrToday(const ParserContext& ctx)
 {
@@ -158,11 +84,11 @@ void FillNoticeHeading(ParseLine& p)
 {
     Article* a = p.article;
     if (a != nullptr) {
-        SetField(a->date, NoticeDateOrToday(p.ctx));
-        SetField(a->id, kPcvanId);
-        SetField(a->title, CutAtCr(p.text));
+        Put(a->date, NoticeDateOrToday(p.ctx));
+        Put(a->id, kPcvanId);
+        Put(a->title, CutAtCr(p.text));
     }
-    SetForum(p, "PCｰVAN", "お知らせ一覧", 0);
+    RegisterAndSetForum(p, "PCｰVAN", "お知らせ一覧", 0);
     EndHeader(p.ctx);
 }
 
@@ -179,9 +105,9 @@ void MailStart(ParseLine& p)
 {
     Article* a = p.article;
     if (a == nullptr) return;
-    SetField(a->number, Right9(Columns(p.text, 2, 8)));
-    SetField(a->date, ZeroFilled(Columns(p.text, 19, 8)));
-    SetField(a->time, ZeroFilled(Columns(p.text, 31, 5)));
+    Put(a->number, Right9(Columns(p.text, 2, 8)));
+    Put(a->date, ZeroFilled(Columns(p.text, 19, 8)));
+    Put(a->time, ZeroFilled(Columns(p.text, 31, 5)));
 }
 
 int MailSenderTest(ParseLine& p)
@@ -194,14 +120,14 @@ void MailSender(ParseLine& p)
     const std::string id = Trimmed(CutAtLineEnd(Columns(p.text, 9, 8)));
     const int column = ByteAt(p.text, Length(p), 20) == ' ' ? 23 : 19;
     const std::string sender = CutAtCr(Columns(p.text, column, 12));
-    SetField(p.ctx.sender, sender);
-    if (p.article != nullptr) SetField(p.article->id, id);
+    Put(p.ctx.sender, sender);
+    if (p.article != nullptr) Put(p.article->id, id);
     if (StartsWith(id.c_str(), "MHSX400")) {
         // An X.400 gateway: the sender's address comes with a later "From:" line.
         if (p.article != nullptr) p.article->handle[0] = '\0';
         p.ctx.senderPending = true;
     } else if (p.article != nullptr) {
-        SetField(p.article->handle, sender);
+        Put(p.article->handle, sender);
     }
 }
 
@@ -218,14 +144,14 @@ void MailSubject(ParseLine& p)
 {
     const int column = StartsWith(p.text, "文書名：") ? 9 : 13;
     const std::string subject60 = Columns(p.text, column, 60);
-    const std::string subject = CutAtCr(CutTo(subject60, 40));
+    const std::string subject = CutAtCr(Cut(subject60, 40));
     if (p.article != nullptr) {
-        SetField(p.article->parentNumber, RefNumber(subject60));
+        Put(p.article->parentNumber, RefNumber(subject60));
         char title[128];
         std::snprintf(title, sizeof title, "%-40s  %s", subject.c_str(), p.ctx.sender);
-        SetField(p.article->title, CutTo(title, 60));
+        Put(p.article->title, Cut(title, 60));
     }
-    SetForum(p, "MAIL", "メール", 0);
+    RegisterAndSetForum(p, "MAIL", "メール", 0);
 }
 
 // ---------------------------------------------------------------------------------
@@ -265,7 +191,7 @@ void SigStart(ParseLine& p)
 {
     const int slash = SigNumberSlash(p.text);
     if (slash == 0) return;
-    if (p.article != nullptr) SetField(p.article->number, Right9(Span(p.text + 1, p.text + slash)));
+    if (p.article != nullptr) Put(p.article->number, Right9(Span(p.text + 1, p.text + slash)));
 
     const char* afterSlash = p.text + slash + 1;
     std::string name;
@@ -276,14 +202,14 @@ void SigStart(ParseLine& p)
         // double-byte separator is skipped whole so that no half character remains.
         const std::string afterBlank = CutAtCr(After(p.text, "　"));
         const std::size_t skip = (!afterBlank.empty() && IsLeadByte(static_cast<unsigned char>(afterBlank[0]))) ? 2 : 1;
-        name = afterBlank.size() > skip ? CutTo(afterBlank.substr(skip), 50) : std::string();
+        name = afterBlank.size() > skip ? Cut(afterBlank.substr(skip), 50) : std::string();
         if (!name.empty() && name.back() == '*') {
             const std::size_t blank = name.find(' ');
             if (blank != std::string::npos) name.resize(blank);
         }
     }
     if (IsNiftyForumCode(p.ctx.forumCode)) p.ctx.forumCode[0] = '\0';
-    SetForum(p, p.ctx.forumCode, name, ConferenceNumberOf(p.base, name));
+    RegisterAndSetForum(p, p.ctx.forumCode, name, ConferenceNumberOf(p.base, name));
 }
 
 int SigTitleTest(ParseLine& p)
@@ -297,13 +223,13 @@ void SigTitleLine(ParseLine& p)
     const char* close = length >= 13 ? std::strchr(p.text + 12, ')') : nullptr;
     if (std::strchr(p.text, '(') == nullptr || close == nullptr) return;
     Article* a = p.article;
-    if (a != nullptr) SetField(a->id, Trimmed(Span(p.text + 12, close)));
+    if (a != nullptr) Put(a->id, Trimmed(Span(p.text + 12, close)));
     // After ")": two bytes, then "YY/MM/DD  HH:MM" and, from its 19th byte, "(lines)".
     const std::string after(close + 1);
     const std::string rest = after.size() > 2 ? after.substr(2) : std::string();
     if (a != nullptr) {
-        SetField(a->date, ZeroFilled(Columns(rest.c_str(), 1, 8)));
-        SetField(a->time, ZeroFilled(Columns(rest.c_str(), 11, 5)));
+        Put(a->date, ZeroFilled(Columns(rest.c_str(), 1, 8)));
+        Put(a->time, ZeroFilled(Columns(rest.c_str(), 11, 5)));
     }
     p.ctx.declaredLines = 0;
     if (rest.size() > 18 && rest.find(')', 18) != std::string::npos) {
@@ -320,10 +246,10 @@ void SigTitle(ParseLine& p)
         EndHeader(p.ctx);
         return;
     }
-    const std::string title = CutTo(CutAtCr(p.text), 60);
+    const std::string title = Cut(CutAtCr(p.text), 60);
     if (a != nullptr) {
-        SetField(a->title, title);
-        SetField(a->parentNumber, RefNumber(title));
+        Put(a->title, title);
+        Put(a->parentNumber, RefNumber(title));
     }
 }
 
@@ -333,7 +259,7 @@ void SigContent(ParseLine& p)
 {
     const int length = Length(p);
     if (p.article == nullptr || ByteAt(p.text, length, 7) == '\r' || length < 63) return;
-    SetField(p.article->parentNumber, Right9(CutAtLineEnd(Columns(p.text, 63, 5))));
+    Put(p.article->parentNumber, Right9(CutAtLineEnd(Columns(p.text, 63, 5))));
 }
 
 // ---------------------------------------------------------------------------------
@@ -345,7 +271,7 @@ void BannerStart(ParseLine& p)
     const bool konkai = Contains(p.text, "ｺﾝｶｲ");
     const std::string date = Columns(p.text, konkai ? 25 : 23, 2) + "/" + Columns(p.text, konkai ? 28 : 27, 2) +
                              "/" + Columns(p.text, 31, 2);
-    SetField(p.ctx.noticeDate, ZeroFilled(date));
+    Put(p.ctx.noticeDate, ZeroFilled(date));
 }
 
 int BannerTest(ParseLine& p)
@@ -361,7 +287,7 @@ std::string AfterFirstColon(const char* line) { return CutAtLineEnd(After(line, 
 
 void OslEntryTitle(ParseLine& p)
 {
-    if (p.article != nullptr) SetField(p.article->title, CutTo(AfterFirstColon(p.text), 60));
+    if (p.article != nullptr) Put(p.article->title, Cut(AfterFirstColon(p.text), 60));
 }
 
 int OslEntryRegistrationTest(ParseLine& p)
@@ -372,18 +298,18 @@ int OslEntryRegistrationTest(ParseLine& p)
 void OslEntryDate(ParseLine& p)
 {
     if (p.article == nullptr) return;
-    SetField(p.article->date, ZeroFilled(AfterFirstColon(p.text).substr(0, 8)));
+    Put(p.article->date, ZeroFilled(AfterFirstColon(p.text).substr(0, 8)));
     p.article->kind = kPcvanOslEntry;
 }
 
 void OslEntryRegistration(ParseLine& p)
 {
     if (StartsWith(p.text, "登録者：")) {
-        if (p.article != nullptr) SetField(p.article->id, CutTo(AfterFirstColon(p.text), 8));
+        if (p.article != nullptr) Put(p.article->id, Cut(AfterFirstColon(p.text), 8));
         p.notSearched = true;
         return;
     }
-    if (p.article != nullptr) SetField(p.article->id, " ");
+    if (p.article != nullptr) Put(p.article->id, " ");
     OslEntryDate(p);
     EndHeader(p.ctx);
 }
@@ -411,7 +337,7 @@ int OslListTest(ParseLine& p)
 
 void OslListTitle(ParseLine& p)
 {
-    if (p.article != nullptr) SetField(p.article->title, CutAtCr(p.text));
+    if (p.article != nullptr) Put(p.article->title, CutAtCr(p.text));
     p.ctx.blankSeen = false;
 }
 
@@ -431,10 +357,10 @@ void OslListHeading(ParseLine& p)
 {
     p.restartHere = true;
     if (p.article != nullptr) {
-        SetField(p.article->id, kOslId);
-        SetField(p.article->date, TodayZeroFilled());
+        Put(p.article->id, kOslId);
+        Put(p.article->date, TodayZeroFilled());
     }
-    SetForum(p, CodeForOsl(p.ctx), "OSL 一覧", 0);
+    RegisterAndSetForum(p, CodeForOsl(p.ctx), "OSL 一覧", 0);
 }
 
 // ---------------------------------------------------------------------------------
@@ -442,7 +368,7 @@ void OslListHeading(ParseLine& p)
 
 void ProfileStart(ParseLine& p)
 {
-    const std::string line = WithBackspaces(p.text);
+    const std::string line = BackspacesApplied(p.text);
     const char* text = line.c_str();
     const int length = static_cast<int>(line.size());
     std::string name;
@@ -460,11 +386,11 @@ void ProfileStart(ParseLine& p)
     std::string id = Columns(name.c_str(), rb ? 3 : 1, 8);
     id = CutAtCr(id.substr(0, id.find(' ')));
     id = CutAtLineEnd(id);
-    SetForum(p, "PCｰVAN", "ﾌﾟﾛﾌｨｰﾙ ", 0);
+    RegisterAndSetForum(p, "PCｰVAN", "ﾌﾟﾛﾌｨｰﾙ ", 0);
     if (p.article != nullptr) {
-        SetField(p.article->title, id);
-        SetField(p.article->id, id);
-        SetField(p.article->date, TodayZeroFilled());
+        Put(p.article->title, id);
+        Put(p.article->id, id);
+        Put(p.article->date, TodayZeroFilled());
     }
 }
 
@@ -538,23 +464,23 @@ void SigEntryStep2(ParseLine& p)
     if (StartsWith(p.text, " 番号  タイトル（")) {
         const std::string code = p.ctx.forumCode;
         if (a != nullptr) {
-            SetField(a->title, CutTo(code + " 今回のお知らせ", 60));
-            SetField(a->id, CodeTail(p.ctx));
+            Put(a->title, Cut(code + " 今回のお知らせ", 60));
+            Put(a->id, CodeTail(p.ctx));
         }
-        SetForum(p, code, CodeTail(p.ctx), 0);
+        RegisterAndSetForum(p, code, CodeTail(p.ctx), 0);
     } else {
         const char* open = std::strchr(p.text, '(');
         const char* close = open != nullptr ? std::strchr(open, ')') : nullptr;
         if (open == nullptr || close == nullptr) return;
-        std::string id = CutTo(Span(open + 1, close), 8);
+        std::string id = Cut(Span(open + 1, close), 8);
         id = id.substr(0, id.find(','));
         if (a != nullptr) {
-            SetField(a->title, CutTo(Span(p.text, open), 60));
-            SetField(a->id, id);
+            Put(a->title, Cut(Span(p.text, open), 60));
+            Put(a->id, id);
         }
-        SetForum(p, "J" + id, id, 0);
+        RegisterAndSetForum(p, "J" + id, id, 0);
     }
-    if (a != nullptr) SetField(a->date, TodayZeroFilled());
+    if (a != nullptr) Put(a->date, TodayZeroFilled());
     EndHeader(p.ctx);
 }
 
@@ -564,11 +490,11 @@ void SigEntryStep2(ParseLine& p)
 void OslSearchStart(ParseLine& p)
 {
     if (p.article != nullptr) {
-        SetField(p.article->title, "検索ＯＳＬ一覧");
-        SetField(p.article->id, kOslId);
-        SetField(p.article->date, TodayZeroFilled());
+        Put(p.article->title, "検索ＯＳＬ一覧");
+        Put(p.article->id, kOslId);
+        Put(p.article->date, TodayZeroFilled());
     }
-    SetForum(p, CodeForOsl(p.ctx), "OSL 一覧", 0);
+    RegisterAndSetForum(p, CodeForOsl(p.ctx), "OSL 一覧", 0);
     EndHeader(p.ctx);
 }
 
@@ -605,7 +531,7 @@ void NoticeStart(ParseLine& p)
 {
     const int length = Length(p);
     const int w = ByteAt(p.text, length, 3) != ' ' ? 2 : 1;
-    if (p.article != nullptr) SetField(p.article->number, Right9(Columns(p.text, 2, w)));
+    if (p.article != nullptr) Put(p.article->number, Right9(Columns(p.text, 2, w)));
     const std::string rest = FromColumn(p.text, w + 3);
     const int restLength = static_cast<int>(rest.size());
     const char* r = rest.c_str();
@@ -615,25 +541,25 @@ void NoticeStart(ParseLine& p)
     const bool fixedWidth = (StartsWith(r, "  ") && ByteAt(r, restLength, 63) == '\r') ||
                             NoticeFormOf(p.text) == kFixedWidth;
     if (fixedWidth) {
-        SetField(ctx.noticeDate, TodayZeroFilled());
+        Put(ctx.noticeDate, TodayZeroFilled());
         id = CodeTail(ctx);
         title = Columns(r, 6, 60);
         const std::size_t cr = title.rfind('\r');
         if (cr != std::string::npos) title.resize(cr);
     } else if (ByteAt(r, restLength, 3) == '/' && ByteAt(r, restLength, 6) == '/') {
-        SetField(ctx.noticeDate, ZeroFilled(Columns(r, 1, 8)));
+        Put(ctx.noticeDate, ZeroFilled(Columns(r, 1, 8)));
         title = CutAtCr(Columns(r, 11, 60));
     } else {
-        if (ctx.noticeDate[0] == '\0') SetField(ctx.noticeDate, TodayZeroFilled());
-        SetField(ctx.noticeDate, std::string(ctx.noticeDate).substr(0, 3) + ZeroFilled(Columns(r, 1, 5)));
+        if (ctx.noticeDate[0] == '\0') Put(ctx.noticeDate, TodayZeroFilled());
+        Put(ctx.noticeDate, std::string(ctx.noticeDate).substr(0, 3) + ZeroFilled(Columns(r, 1, 5)));
         title = CutAtCr(Columns(r, 7, 60));
     }
     if (p.article != nullptr) {
-        SetField(p.article->date, ctx.noticeDate);
-        SetField(p.article->id, id);
-        SetField(p.article->title, CutTo(CutAtLineEnd(title), 60));
+        Put(p.article->date, ctx.noticeDate);
+        Put(p.article->id, id);
+        Put(p.article->title, Cut(CutAtLineEnd(title), 60));
     }
-    SetForum(p, "PCｰVAN", "お知らせ", 0);
+    RegisterAndSetForum(p, "PCｰVAN", "お知らせ", 0);
     EndHeader(ctx);
 }
 
@@ -662,8 +588,8 @@ void ConferenceHeader(ParseLine& p)
     if (!name.empty()) name.pop_back();
     name = Trimmed(name);
     ConferenceEntry& entry = p.base.Conference(number);
-    SetField(entry.name, name);
-    SetField(entry.code, Contains(p.text, " COM(") ? std::string("K") : code);
+    Put(entry.name, name);
+    Put(entry.code, Contains(p.text, " COM(") ? std::string("K") : code);
 }
 
 const char* const kOddMarkers[] = {"　１．", "　３．", "　５．", "　７．", "　９．",
@@ -689,8 +615,8 @@ int MenuTest(ParseLine& p)
 void FillMenuEntry(ArticleBase& base, int number, const std::string& name, const char* code)
 {
     ConferenceEntry& entry = base.Conference(number);
-    SetField(entry.name, name);
-    SetField(entry.code, code);
+    Put(entry.name, name);
+    Put(entry.code, code);
 }
 
 void MenuLine(ParseLine& p, const char* code)
@@ -802,7 +728,7 @@ int DetectPcvanProfile(ParseLine& p)
 int DetectPcvanSigEntry(ParseLine& p)
 {
     if (!StartsWithAny(p.text, {"コマンド", "ＩＤ", kPrompt})) return 0;
-    const std::string line = WithBackspaces(p.text);
+    const std::string line = BackspacesApplied(p.text);
     const char* eqj = FindText(line.c_str(), "=J");
     const char* eqjLower = FindText(line.c_str(), "=j");
     if (eqj == nullptr || (eqjLower != nullptr && eqjLower < eqj)) eqj = eqjLower;
@@ -814,12 +740,12 @@ int DetectPcvanSigEntry(ParseLine& p)
             return 0;
     if (answer.size() > 3 && StartsWithNoCase(a + 3, "mail")) return 0;
     if (answer.size() == 8 && IsDigitByte(a[3]) && IsDigitByte(a[4]) && IsDigitByte(a[5])) return 0;
-    std::string code = CutTo(answer, 15);
+    std::string code = Cut(answer, 15);
     for (std::size_t i = 0; i < code.size(); ++i) {
         if (IsLeadByte(static_cast<unsigned char>(code[i]))) ++i;
         else code[i] = AsciiUpper(code[i]);
     }
-    SetField(p.ctx.forumCode, code);
+    Put(p.ctx.forumCode, code);
     return kPcvanSigEntry;
 }
 

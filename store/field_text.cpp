@@ -1,0 +1,99 @@
+#include "store/field_text.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "store/article_base.h"
+#include "store/parse_line.h"
+#include "store/text_utils.h"
+
+namespace miruka {
+namespace {
+
+// The text up to its first NUL, for the C string operations that work in place.
+std::string UpToNul(std::string text)
+{
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string RightAligned9(const std::string& kept) { return std::string(9 - kept.size(), ' ') + kept; }
+
+int RegisterCutForum(ArticleBase& base, const std::string& code, const std::string& name, int32_t number)
+{
+    return base.RegisterForum(Cut(code, 15).c_str(), Cut(name, 51).c_str(), number);
+}
+
+}  // namespace
+
+std::string Columns(const char* line, int column, int n)
+{
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
+    CopyColumns(out.data(), line, column, n);
+    return UpToNul(std::move(out));
+}
+
+std::string CutAtCr(std::string text)
+{
+    const std::size_t cr = text.find('\r');
+    if (cr != std::string::npos) text.resize(cr);
+    return text;
+}
+
+std::string CutAtLineEnd(std::string text)
+{
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end != std::string::npos) text.resize(end);
+    return text;
+}
+
+std::string Cut(std::string text, int n)
+{
+    CutAtWidth(text.data(), n);
+    return UpToNul(std::move(text));
+}
+
+std::string Trimmed(std::string text)
+{
+    TrimBlanks(text.data());
+    return UpToNul(std::move(text));
+}
+
+std::string TrimmedRight(std::string text)
+{
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string ZeroFilled(std::string text)
+{
+    std::replace(text.begin(), text.end(), ' ', '0');
+    return text;
+}
+
+std::string TodayZeroFilled() { return ZeroFilled(Today()); }
+
+std::string Right9(const std::string& text) { return RightAligned9(std::string(text.c_str(), strnlen(text.c_str(), 9))); }
+
+std::string Right9WholeChars(const std::string& text) { return RightAligned9(Cut(text, 9)); }
+
+std::string BackspacesApplied(const char* text)
+{
+    std::string out(std::strlen(text) + 1, '\0');
+    ApplyBackspaces(out.data(), text);
+    return UpToNul(std::move(out));
+}
+
+void SetForum(ParseLine& p, const std::string& code, const std::string& name, int32_t number)
+{
+    if (p.article == nullptr) return;
+    p.article->forumIndex = RegisterCutForum(p.base, code, name, number);
+}
+
+void RegisterAndSetForum(ParseLine& p, const std::string& code, const std::string& name, int32_t number)
+{
+    const int index = RegisterCutForum(p.base, code, name, number);
+    if (p.article != nullptr) p.article->forumIndex = index;
+}
+
+}  // namespace miruka
