@@ -87,6 +87,9 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
     state_.commentTreeBuilt = false;
     state_.selectedFiles.assign(files.begin(), files.begin() + std::min<size_t>(files.size(), kMaxFiles));
     if (state_.selectedFiles.empty()) return;
+    // Names stay valid when the open dialog changes the current directory.
+    for (std::string& name : state_.selectedFiles)
+        if (!name.empty()) name = platform::AbsolutePath(name);
 
     CloseAllArticleWindows();
     state_.markCounter = 0;

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -41,6 +43,8 @@ protected:
 class TitleListWindow : public FreshHome {
 protected:
     TitleListWindow() { Restart(); }
+    // The open dialog and some tests change the current directory; the home goes away.
+    ~TitleListWindow() override { (void)chdir("/"); }
 
     // A new title window on the registry file as it is now.
     void Restart()
@@ -557,6 +561,15 @@ TEST_F(TitleListWindow, SelectionAndHandleColours)
     const QImage image = W().TitleList()->viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(599, 2), QColor(255, 0, 0));            // ActBarColor behind row 0
     EXPECT_NE(image.pixelColor(599, W().TitleList()->ItemHeight() + 2), QColor(255, 0, 0));
+}
+
+TEST_F(TitleListWindow, ARelativeNameIsLoadedAndRememberedWithItsDirectory)
+{
+    const std::string a = ForumLog("A.LOG", 2);
+    ASSERT_EQ(chdir(Home().c_str()), 0);
+    W().Load(false, "A.LOG");
+    EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{a}));
+    EXPECT_EQ(W().Config().recentFiles[0], a);
 }
 
 }  // namespace
