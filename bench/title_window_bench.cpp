@@ -131,8 +131,13 @@ void BM_TitleWindowLoad(benchmark::State& state)
 
 #endif
 
+// The parse alone runs before and after the window load; the mean of the two is the
+// baseline, so the order of the runs does not favour either side.
+void BM_LoadLogAloneAgain(benchmark::State& state) { BM_LoadLogAlone(state); }
+
 BENCHMARK(BM_LoadLogAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TitleWindowLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadLogAloneAgain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Keeps the real time per iteration of every run beside the console output.
 class PerRunTimes : public benchmark::ConsoleReporter {
@@ -166,7 +171,7 @@ int main(int argc, char** argv)
     PerRunTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double parse = reporter.seconds["BM_LoadLogAlone"];
+    const double parse = (reporter.seconds["BM_LoadLogAlone"] + reporter.seconds["BM_LoadLogAloneAgain"]) / 2;
     const double window = reporter.seconds["BM_TitleWindowLoad"];
     if (parse > 0 && window > 0)
         std::printf("\ntitle window load / LoadLog alone: %.2fx (the window adds %.0f %%; target: 50 %% at most)\n",
