@@ -18,6 +18,7 @@
 #include "tests/windows/fresh_home.h"
 #include "titlewin/status_push_bar.h"
 #include "titlewin/text/recent_files.h"
+#include "titlewin/text/status_text.h"
 #include "titlewin/title_list.h"
 #include "titlewin/toolbar.h"
 
@@ -29,9 +30,11 @@ namespace {
 class LoadWindow : public TMyWindow {
 public:
     std::vector<std::string> editorStarts;
+    bool editorRunning = false;
 
 protected:
     void StartEditor(const std::string& fileName, const std::string&) override { editorStarts.push_back(fileName); }
+    bool ResponseEditorRunning() const override { return editorRunning; }
     QWidget* CreateArticleWindow(const std::string&, bool, int, const std::string&) override
     {
         auto* w = new QWidget;
@@ -570,6 +573,45 @@ TEST_F(TitleListWindow, ARelativeNameIsLoadedAndRememberedWithItsDirectory)
     W().Load(false, "A.LOG");
     EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{a}));
     EXPECT_EQ(W().Config().recentFiles[0], a);
+}
+
+TEST_F(TitleListWindow, TheEditorSegmentRefusesWhileTheEditorRuns)
+{
+    W().Load(false, ForumLog("A.LOG", 2));
+    W().editorRunning = true;
+    int x = 2;
+    for (int k = 0; k < 3; ++k) x += W().StatusLine()->TextWidth(kStatusSegmentLabels[k]);
+    W().StatusLine()->onLeftClick(x);
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Messages()[0].text, "ｴﾃﾞｨﾀ起動中は変更できません。");
+    EXPECT_EQ(script_.Messages()[0].caption, "クリックエラー！");
+}
+
+TEST_F(TitleListWindow, ForumAndThreadJumps)
+{
+    W().Load(false, FixtureLog("orders_thread", "T.LOG"));
+    W().Command(156);   // forum order: the first conference, then the second
+    const int first = At(0).forumIndex;
+    int second = 0;
+    while (second < S().shownCount && At(second).forumIndex == first) ++second;
+    ASSERT_LT(second, S().shownCount);
+    S().currentPosition = 1;
+    W().Command(413);
+    EXPECT_EQ(S().currentPosition, second);
+    W().Command(413);   // no later forum: stays
+    EXPECT_EQ(S().currentPosition, second);
+    W().Command(414);
+    EXPECT_EQ(S().currentPosition, 0);
+
+    W().Command(154);   // comment tree: roots are depth 0
+    S().currentPosition = 0;
+    W().Command(415);
+    const int next = S().currentPosition;
+    EXPECT_GT(next, 0);
+    EXPECT_EQ(At(next).depth, 0);
+    for (int i = 1; i < next; ++i) EXPECT_GT(At(i).depth, 0);
+    W().Command(416);
+    EXPECT_EQ(S().currentPosition, 0);
 }
 
 }  // namespace
