@@ -47,6 +47,7 @@ bool TMyWindow::TitleCommand(int id)
         return true;
     }
     switch (id) {
+    case 102: return !TitlesShown() && !state_.dropLoad;   // an append needs shown titles (a drop may start one)
     case 161: SwitchIdSelection(); return true;
     case 162: SwitchNotices(); return true;
     case 405: if (state_.store) MarkAndMove(); return true;

@@ -139,6 +139,16 @@ TEST_F(TitleListWindow, TimeOrderAfterALoadChecksItsItemAndGreysItsButton)
     EXPECT_TRUE(W().ToolFlags().Enabled(806));
 }
 
+TEST_F(TitleListWindow, AppendNeedsShownTitles)
+{
+    W().Command(CM_APPEND_LOAD);
+    EXPECT_TRUE(script_.Calls().empty());   // no dialog
+    S().selectedFiles = {ForumLog("A.LOG", 2)};
+    S().dropLoad = true;                     // a Ctrl-drop on the empty window loads
+    W().Command(CM_APPEND_LOAD);
+    EXPECT_EQ(S().shownCount, 2);
+}
+
 TEST_F(TitleListWindow, RecentFileAlreadyLoadedDoesNothing)
 {
     const std::string a = ForumLog("A.LOG", 4);
