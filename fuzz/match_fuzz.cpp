@@ -16,8 +16,9 @@
 
 namespace {
 
-// Log lines are at most 164 bytes when joined; longer texts only slow the search down.
-constexpr size_t kMaxText = 4096;
+// The matcher is given log lines: at most 164 bytes when two are joined. Longer texts
+// only make each run slower.
+constexpr size_t kMaxText = 256;
 
 void Check(const std::string& text, const std::string& pattern)
 {

@@ -18,10 +18,14 @@
 // ones, and one number per thread holds the whole state: the count of enclosing loops,
 // from the outside, whose repetition has already consumed something.
 //
-// Size: patterns longer than kMaxPatternBytes are reported as not found. The limit is
-// well above what the search-text builder makes of a 255-byte search text (at most
-// eight pattern bytes per text byte, 2040 bytes). The work area grows with the
-// pattern; it lives per thread and only its capacity survives a call.
+// Only loops whose body can match empty are counted: a repetition of any other body
+// has always consumed something by the time it ends.
+//
+// Size: the pattern's bytes, the nesting of its groups and repetitions and the number
+// of visit marks (nodes x loop states) are limited, and a pattern beyond a limit is
+// reported as not found (see kMaxPatternBytes). The limits bound the stack and the
+// work of a call. The work area lives per thread and only its capacity survives a
+// call.
 //
 // Escapes with too few hexadecimal digits: "\x", "\j" and "\J" take the hexadecimal
 // digits that follow, up to two for "\x" and four for "\j" and "\J"; with no digit at
@@ -43,7 +47,14 @@ namespace miruka {
 
 namespace {
 
+// Limits of the work area; a pattern beyond any of them is not found. Each is well
+// above what the search-text builder makes of a 255-byte search text: at most eight
+// pattern bytes per text byte (2040 bytes), at most 255 groups and repetitions inside
+// one another, and some 4100 visit marks (about 50 loops inside one another, each
+// with an element beside the inner loop so that they do not fold into one).
 constexpr size_t kMaxPatternBytes = 4096;
+constexpr int kMaxNesting = 256;
+constexpr size_t kMaxVisitMarks = size_t{1} << 14;
 
 // Codes of characters that are a lead byte with a byte that no Shift-JIS character
 // uses as its second byte: above every JIS code, unique per byte pair.
@@ -105,6 +116,8 @@ struct SyntaxNode {
     int first;        // Class: ranges; Sequence, Alternatives: entries in lists
     int count;
     int child;        // Star, Plus, Optional
+    bool nullable;    // can match without consuming a character
+    int height;       // groups and repetitions inside, itself included
 };
 
 // ---- compiled graph --------------------------------------------------------------
@@ -117,7 +130,8 @@ enum class Op : uint8_t { Char, Any, Class, Split, Repeat, End, Match };
 struct Node {
     Op op;
     bool negated;
-    uint16_t depth;   // loops around the node; a Repeat counts its own loop
+    bool counted;     // Repeat: the loop is one of those counted in depth
+    uint16_t depth;   // counted loops around the node; a Repeat counts its own loop
     uint32_t code;
     int next;
     int other;        // Split: second choice; Repeat: first node of the body
@@ -165,12 +179,43 @@ public:
     }
 
     bool anchored() const { return anchored_; }
+    bool tooDeep() const { return tooDeep_; }
 
     int ParseAll() { return ParseAlternatives(); }
 
 private:
-    int Add(const SyntaxNode& node)
+    // Adds the node with its nullable flag and height worked out from its children.
+    int Add(SyntaxNode node)
     {
+        const std::vector<SyntaxNode>& syntax = work_.syntax;
+        switch (node.kind) {
+        case Syntax::Literal:
+        case Syntax::Any:
+        case Syntax::Class: break;
+        case Syntax::End: node.nullable = true; break;
+        case Syntax::Sequence:
+        case Syntax::Alternatives: {
+            const bool all = node.kind == Syntax::Sequence;
+            node.nullable = all;
+            for (int i = 0; i < node.count; ++i) {
+                const SyntaxNode& item = syntax[work_.lists[node.first + i]];
+                node.nullable = all ? node.nullable && item.nullable : node.nullable || item.nullable;
+                node.height = std::max(node.height, item.height);
+            }
+            if (!all) ++node.height;
+            break;
+        }
+        case Syntax::Star:
+        case Syntax::Plus:
+        case Syntax::Optional:
+            node.nullable = node.kind != Syntax::Plus || syntax[node.child].nullable;
+            node.height = syntax[node.child].height + 1;
+            break;
+        }
+        if (node.height > kMaxNesting) {
+            tooDeep_ = true;
+            stopped_ = true;
+        }
         work_.syntax.push_back(node);
         return static_cast<int>(work_.syntax.size()) - 1;
     }
@@ -203,7 +248,7 @@ private:
     int ParseSequence()
     {
         const size_t base = work_.scratch.size();
-        for (;;) {
+        while (!stopped_) {
             const unsigned char c = *p_;
             if (c == 0) break;
             if (c == '|' || c == '*' || c == '+' || c == '?') {
@@ -212,7 +257,7 @@ private:
                 ++p_;
                 if (empty) continue;
                 const Syntax kind = c == '*' ? Syntax::Star : c == '+' ? Syntax::Plus : Syntax::Optional;
-                work_.scratch.back() = Add({kind, false, 0, 0, 0, work_.scratch.back()});
+                work_.scratch.back() = Repeat(kind, work_.scratch.back());
                 continue;
             }
             if (c == ')') {
@@ -233,6 +278,11 @@ private:
         const unsigned char c = *p_;
         switch (c) {
         case '(': {
+            if (groupDepth_ >= kMaxNesting) {
+                tooDeep_ = true;
+                stopped_ = true;
+                return -1;
+            }
             ++p_;
             ++groupDepth_;
             const int group = ParseAlternatives();
@@ -262,6 +312,37 @@ private:
             return Literal(ch.code);
         }
         }
+    }
+
+    static bool IsRepetition(Syntax kind)
+    {
+        return kind == Syntax::Star || kind == Syntax::Plus || kind == Syntax::Optional;
+    }
+
+    // The repetition that the element is, alone or as the only content of a group;
+    // -1 when it is none.
+    int RepetitionIn(int element) const
+    {
+        const std::vector<SyntaxNode>& syntax = work_.syntax;
+        if (IsRepetition(syntax[element].kind)) return element;
+        const SyntaxNode& group = syntax[element];
+        if (group.kind != Syntax::Alternatives || group.count != 1) return -1;
+        const SyntaxNode& sequence = syntax[work_.lists[group.first]];
+        if (sequence.count != 1) return -1;
+        const int only = work_.lists[sequence.first];
+        return IsRepetition(syntax[only].kind) ? only : -1;
+    }
+
+    // The element repeated. A repetition of a repetition finds what one repetition
+    // finds, in the same order: "++" is "+", "??" is "?", every other pair is "*".
+    // Folding them keeps the loop states of stacked operators from multiplying.
+    int Repeat(Syntax kind, int element)
+    {
+        const int inner = RepetitionIn(element);
+        if (inner < 0) return Add({kind, false, 0, 0, 0, element});
+        const SyntaxNode& r = work_.syntax[inner];
+        const Syntax folded = r.kind == kind ? kind : Syntax::Star;
+        return Add({folded, false, 0, 0, 0, r.child});
     }
 
     int Literal(uint32_t code) { return Add({Syntax::Literal, false, code, 0, 0, -1}); }
@@ -377,7 +458,8 @@ private:
     const unsigned char* p_;
     WorkArea& work_;
     bool anchored_ = false;
-    bool stopped_ = false;
+    bool stopped_ = false;   // the rest of the pattern is ignored
+    bool tooDeep_ = false;
     int groupDepth_ = 0;
 };
 
@@ -415,8 +497,11 @@ public:
         }
         case Syntax::Star:
         case Syntax::Plus: {
-            const int repeat = Add(Op::Repeat, depth + 1, next);
-            const int body = Compile(s.child, repeat, depth + 1);
+            const bool counted = work_.syntax[s.child].nullable;
+            const int inner = counted ? depth + 1 : depth;
+            const int repeat = Add(Op::Repeat, inner, next);
+            work_.nodes[repeat].counted = counted;
+            const int body = Compile(s.child, repeat, inner);
             work_.nodes[repeat].other = body;
             // A "+" enters its first repetition without the choice to skip it.
             return s.kind == Syntax::Plus ? body : Add(Op::Split, depth, body, next);
@@ -431,7 +516,7 @@ public:
 
     int Add(Op op, int depth, int next, int other = -1, uint32_t code = 0)
     {
-        work_.nodes.push_back({op, false, static_cast<uint16_t>(depth), code, next, other, 0, 0, 0});
+        work_.nodes.push_back({op, false, false, static_cast<uint16_t>(depth), code, next, other, 0, 0, 0});
         return static_cast<int>(work_.nodes.size()) - 1;
     }
 
@@ -568,10 +653,12 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
 
     Parser parser(reinterpret_cast<const unsigned char*>(pattern), work);
     const int root = parser.ParseAll();
+    if (parser.tooDeep()) return 0;
     Compiler compiler(work);
     const int matchNode = compiler.Add(Op::Match, 0, -1);
     const int start = compiler.Compile(root, matchNode, 0);
     const size_t slots = AssignSlots(work.nodes);
+    if (slots > kMaxVisitMarks) return 0;
     if (work.marks.size() < slots) work.marks.resize(slots, 0);
 
     bool firstBytes[256];
@@ -652,7 +739,10 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
                     stack.push_back({n.next, std::min<int>(v.consumed, nodes[n.next].depth)});
                     break;
                 case Op::Repeat:
-                    if (v.consumed < n.depth) {
+                    if (!n.counted) {
+                        stack.push_back({n.next, std::min<int>(v.consumed, nodes[n.next].depth)});
+                        stack.push_back({n.other, v.consumed});
+                    } else if (v.consumed < n.depth) {
                         // This repetition began here and consumed nothing: leave the loop.
                         stack.push_back({n.next, v.consumed});
                     } else {

@@ -198,6 +198,13 @@ TEST(PatternMatcher, NestedRepetitionsAnswer)
     EXPECT_EQ(Find("(a|a?)+$", a164), (Match{0, 0, 164, 164}));
 }
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
 TEST(PatternMatcher, EveryBuiltPatternOfA255ByteSearchTextFits)
 {
     // Letters and hyphens make the longest patterns: eight bytes each.
@@ -211,13 +218,34 @@ TEST(PatternMatcher, EveryBuiltPatternOfA255ByteSearchTextFits)
     std::string fullWidth;   // the same letters in full width find it too
     for (char c : text) fullWidth += c == '-' ? std::string("ー") : std::string{'\x82', static_cast<char>(c + 0x20)};
     EXPECT_EQ(Find(pattern, fullWidth), (Match{0, 0, 510, 255}));
+
+    // The deepest nestings that 255 bytes can write: groups, stacked stars, and loops
+    // inside loops that do not fold into one.
+    const struct {
+        std::string text;
+        const char* line;
+        Match want;
+    } kDeep[] = {
+        {Repeated("(", 254) + "a", "xA", {1, 1, 1, 1}},
+        {"a" + Repeated("*", 254), "aaa", {0, 0, 3, 3}},
+        {Repeated("(!|", 51) + Repeated(")*", 51), "!!!", {0, 0, 3, 3}},
+        {Repeated("(!?", 51) + Repeated(")*", 51) + "x", "!!x", {0, 0, 3, 3}},
+    };
+    for (const auto& d : kDeep) {
+        std::string built = d.text;
+        ASSERT_EQ(KanaPattern(built), 1);
+        EXPECT_EQ(Find(built, d.line), d.want) << d.text;
+    }
 }
 
 TEST(PatternMatcher, APatternBeyondTheWorkAreaIsNotFound)
 {
     const std::string text(5000, 'a');
     EXPECT_EQ(Find(std::string(4096, 'a'), text), (Match{0, 0, 4096, 4096}));
-    EXPECT_EQ(Find(std::string(4097, 'a'), text), kNoMatch);
+    EXPECT_EQ(Find(std::string(4097, 'a'), text), kNoMatch) << "longer than the work area";
+    EXPECT_EQ(Find(Repeated("(", 300) + "a", text), kNoMatch) << "nested too deep";
+    EXPECT_EQ(Find(Repeated("(a?", 200) + Repeated("a?", 1000) + Repeated(")*", 200), text), kNoMatch)
+        << "too many loop states";
 }
 
 // ---- comparison with Python's backtracking engine ------------------------------------
