@@ -31,19 +31,6 @@ std::string& LogPath()
     return path;
 }
 
-std::string PrepareLog()
-{
-    if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) return env;
-    char path[] = "/tmp/miruka-bench-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {};
-    std::FILE* out = fdopen(fd, "wb");
-    miruka::bench::SyntheticLog log(19970503);
-    const int64_t n = log.Write(out, 20000, 40LL << 20);
-    std::fclose(out);
-    return n > 0 ? path : std::string();
-}
-
 // The baseline: read the whole file and find every line end.
 size_t PlainLineSplit(const std::string& path)
 {
@@ -117,7 +104,7 @@ long PeakKilobytes()
 
 int main(int argc, char** argv)
 {
-    LogPath() = PrepareLog();
+    LogPath() = miruka::bench::PrepareBenchLog();
     if (LogPath().empty()) {
         std::fprintf(stderr, "load_log_bench: no log to load\n");
         return 1;

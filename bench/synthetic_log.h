@@ -4,8 +4,11 @@
 // with cp932 body text of realistic line lengths, prompts between the articles, now
 // and then a quoted block, a blank line or a line longer than the line reader's
 // 82 bytes. The same seed gives the same bytes.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace miruka::bench {
@@ -187,5 +190,28 @@ private:
     uint32_t state_;
     int64_t bodyBytes_ = 1740;
 };
+
+// The log a benchmark loads: MIRUKA_BENCH_LOG when set, else a synthetic log of 20000
+// articles and about 40 MB written to a new temporary file whose name starts with
+// `prefix` (the caller removes it). Empty when it cannot be written.
+inline std::string PrepareBenchLog(const char* prefix = "/tmp/miruka-bench-")
+{
+    if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) return env;
+    std::string path = std::string(prefix) + "XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) return {};
+    std::FILE* out = fdopen(fd, "wb");
+    if (out == nullptr) {
+        close(fd);
+        return {};
+    }
+    SyntheticLog log(19970503);
+    const int64_t n = log.Write(out, 20000, 40LL << 20);
+    if (std::fclose(out) != 0 || n <= 0) {
+        unlink(path.c_str());
+        return {};
+    }
+    return path;
+}
 
 }  // namespace miruka::bench
