@@ -3,55 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "store/article_base.h"
 #include "store/text_utils.h"
+#include "tests/store/parse_line_fixture.h"
 
 namespace miruka {
 namespace {
 
-// A line whose texts stand at fixed 1-based byte columns, padded with blanks to
-// `width` bytes, then CR LF.
-std::string AtColumns(std::initializer_list<std::pair<int, std::string>> parts, int width = 0)
-{
-    std::string s;
-    for (const auto& [column, text] : parts) {
-        if (static_cast<int>(s.size()) < column - 1) s.append(static_cast<size_t>(column - 1) - s.size(), ' ');
-        s.replace(static_cast<size_t>(column - 1), text.size(), text);
-    }
-    if (static_cast<int>(s.size()) < width) s.append(static_cast<size_t>(width) - s.size(), ' ');
-    return s + "\r\n";
-}
-
-// One ParseLine over a private copy of a line, with a record to fill.
-class MailNewsRules : public ::testing::Test {
+class MailNewsRules : public ParseLineFixture {
 protected:
-    void SetUp() override
-    {
-        SetFixedToday(1997, 5, 3);
-        InitArticle(article_, 0, 0, 0, 0);
-    }
-    void TearDown() override { SetFixedToday(0, 0, 0); }
+    MailNewsRules() : ParseLineFixture(MailNewsRulesFor, {1997, 5, 3}, FixtureRecord::kInitialised) {}
 
-    ParseLine& Line(const std::string& text, int lineNo = 1)
-    {
-        buffer_ = text;
-        buffer_.push_back('\0');
-        line_.reset(new ParseLine{base_, base_.Context(), buffer_.data(), static_cast<int>(text.size()), 0, lineNo,
-                                  &article_});
-        return *line_;
-    }
-    const KindRules& Rules(int kind)
-    {
-        const KindRules* rules = MailNewsRulesFor(kind);
-        EXPECT_NE(rules, nullptr) << kind;
-        return *rules;
-    }
     // Starts an article of `kind` on `text` as the reading loop does.
     void Start(int kind, const std::string& text, int lineNo = 1)
     {
@@ -72,13 +38,6 @@ protected:
         if (answer != 0) r.step3(p);
         return answer;
     }
-    ParserContext& Ctx() { return base_.Context(); }
-    const ForumEntry& Forum() { return *base_.Forum(article_.forumIndex); }
-
-    ArticleBase base_;
-    Article article_{};
-    std::string buffer_;
-    std::unique_ptr<ParseLine> line_;
 };
 
 // ---------------------------------------------------------------------------------
@@ -235,7 +194,7 @@ TEST_F(MailNewsRules, MailStartRegistersInetMailAndDoesNotSearch)
     EXPECT_STREQ(Forum().name, "INETMAIL");
     EXPECT_TRUE(Ctx().headerStep1Done && Ctx().headerStep2Done);
     EXPECT_FALSE(Ctx().mail.headerSeen);
-    EXPECT_TRUE(line_->notSearched);
+    EXPECT_TRUE(LastLine().notSearched);
     EXPECT_STREQ(Ctx().sender, "") << "the sender of the mail before is forgotten";
 }
 

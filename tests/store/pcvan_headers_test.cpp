@@ -3,42 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "store/article_base.h"
 #include "store/ref_number.h"
 #include "store/text_utils.h"
+#include "tests/store/parse_line_fixture.h"
 
 namespace miruka {
 namespace {
 
-// One ParseLine over a private copy of a line, with a record to fill.
-class PcvanRules : public ::testing::Test {
+class PcvanRules : public ParseLineFixture {
 protected:
-    void SetUp() override { SetFixedToday(1997, 5, 3); }
-    void TearDown() override { SetFixedToday(0, 0, 0); }
-
-    ParseLine& Line(const std::string& text)
-    {
-        buffer_ = text;
-        buffer_.push_back('\0');
-        line_.reset(new ParseLine{base_, base_.Context(), buffer_.data(), static_cast<int>(text.size()), 0, 1, &article_});
-        return *line_;
-    }
-    const KindRules& Rules(int kind)
-    {
-        const KindRules* rules = PcvanRulesFor(kind);
-        EXPECT_NE(rules, nullptr) << kind;
-        return *rules;
-    }
-    ParserContext& Ctx() { return base_.Context(); }
-    const ForumEntry& Forum() { return *base_.Forum(article_.forumIndex); }
-
-    ArticleBase base_;
-    Article article_{};
-    std::string buffer_;
-    std::unique_ptr<ParseLine> line_;
+    PcvanRules() : ParseLineFixture(PcvanRulesFor, {1997, 5, 3}, FixtureRecord::kZeroed) {}
 };
 
 // ---------------------------------------------------------------------------------
