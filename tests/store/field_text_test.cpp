@@ -1,0 +1,75 @@
+#include "store/field_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/article_base.h"
+#include "store/parse_line.h"
+
+namespace miruka {
+namespace {
+
+// The pairs of functions that differ on purpose: each recogniser keeps the one its
+// fields were written with, so neither may drift towards the other.
+TEST(FieldText, TextPieces)
+{
+    const struct {
+        const char* name;
+        std::string got;
+        std::string want;
+    } kCases[] = {
+        {"CR cut keeps a bare LF", CutAtCr("ab\ncd\r\n"), "ab\ncd"},
+        {"line-end cut stops at a bare LF", CutAtLineEnd("ab\ncd\r\n"), "ab"},
+        {"line-end cut stops at a CR", CutAtLineEnd("ab\r\n"), "ab"},
+        {"nine-byte number splits a double-byte character", Right9("12345678あい"), "12345678\x82"},
+        {"whole-character number stops before it", Right9WholeChars("12345678あい"), " 12345678"},
+        {"short numbers are right-aligned alike", Right9("12") + "|" + Right9WholeChars("12"), "       12|       12"},
+        {"trimming drops full-width blanks", Trimmed("ab　 "), "ab"},
+        {"right trim keeps a full-width blank", TrimmedRight("ab　 "), "ab　"},
+        {"cut keeps whole characters", Cut("abあ", 3), "ab"},
+        {"columns stop at the line end", Columns("abcdef", 5, 4), "ef"},
+        {"columns past the end are empty", Columns("abc", 9, 2), ""},
+        {"blanks of a date become zeros", ZeroFilled("97/ 5/ 3"), "97/05/03"},
+        {"backspaces take back a byte", BackspacesApplied("go fx\bmiru"), "go fmiru"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+TEST(FieldText, PutCutsToTheFieldAndTheLimit)
+{
+    char field[6];
+    Put(field, "abcdあ");
+    EXPECT_STREQ(field, "abcd") << "a double-byte character that does not fit is left out";
+    Put(field, "abcdef", 3);
+    EXPECT_STREQ(field, "abc");
+    Put(field, "abcdefgh", 40);
+    EXPECT_STREQ(field, "abcde") << "a limit beyond the field is the field";
+}
+
+TEST(FieldText, ForumRegistrationWithAndWithoutARecord)
+{
+    ArticleBase base;
+    Article article{};
+    char text[] = "x\r\n";
+    ParseLine none{base, base.Context(), text, 3, 0, 1, nullptr};
+    ParseLine withRecord{base, base.Context(), text, 3, 0, 1, &article};
+    const int before = base.ForumCount();
+
+    SetForum(none, "FONE", "one", 0);
+    EXPECT_EQ(base.ForumCount(), before) << "no record, no registration";
+    RegisterAndSetForum(none, "FTWO", "two", 0);
+    EXPECT_EQ(base.ForumCount(), before + 1) << "registered although no record is built";
+
+    const std::string longCode = std::string(14, 'C') + "あ";
+    const std::string longName = std::string(50, 'n') + "あ";
+    SetForum(withRecord, longCode, longName, 7);
+    const ForumEntry* e = base.Forum(article.forumIndex);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->code), std::string(14, 'C')) << "code cut to 15 bytes, whole characters";
+    EXPECT_EQ(std::string(e->name), std::string(50, 'n')) << "name cut to 51 bytes, whole characters";
+    EXPECT_EQ(e->number, 7);
+}
+
+}  // namespace
+}  // namespace miruka
