@@ -10,7 +10,9 @@ namespace miruka {
 
 inline bool StartsWith(const char* line, const char* prefix)
 {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+    for (; *prefix != '\0'; ++line, ++prefix)
+        if (*line != *prefix) return false;
+    return true;
 }
 
 inline char AsciiUpper(char c)
@@ -30,9 +32,9 @@ inline bool StartsWithNoCase(const char* line, const char* prefix)
 // starts a match), or null.
 inline const char* FindText(const char* line, const char* needle)
 {
-    const std::size_t n = std::strlen(needle);
+    if (*needle == '\0') return line;
     for (const char* s = line; *s != '\0'; ++s) {
-        if (std::strncmp(s, needle, n) == 0) return s;
+        if (*s == *needle && StartsWith(s, needle)) return s;
         if (IsLeadByte(static_cast<unsigned char>(*s)) && s[1] != '\0') ++s;
     }
     return nullptr;

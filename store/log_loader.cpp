@@ -5,6 +5,7 @@
 
 #include "store/article_base.h"
 #include "store/line_classifier.h"
+#include "store/line_text.h"
 #include "store/mail_news_headers.h"
 #include "store/mfile.h"
 #include "store/nifty_headers.h"
@@ -66,10 +67,6 @@ int RunChain(const Detector* chain, ParseLine& p)
     return 0;
 }
 
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 // Kinds whose start line is no article when header test 1 answers 0: the lines
 // continue the article before.

@@ -727,19 +727,19 @@ const KindRules kRules[] = {
 
 int DetectTdbHeadSecondForm(ParseLine& p)
 {
-    return TdbSecondForm(p.text, static_cast<int>(std::strlen(p.text))) ? kTdbReport : 0;
+    return TdbSecondForm(p.text, TextLength(p)) ? kTdbReport : 0;
 }
 
 int DetectTdbHeads(ParseLine& p)
 {
-    const int n = static_cast<int>(std::strlen(p.text));
+    const int n = TextLength(p);
     return TdbFirstForm(p.text, n) || TdbSecondForm(p.text, n) ? kTdbReport : 0;
 }
 
 int DetectTsrHeads(ParseLine& p)
 {
     const char* s = p.text;
-    const int n = static_cast<int>(std::strlen(s));
+    const int n = TextLength(p);
     if (ByteAt(s, n, 64) == '/' && ByteAt(s, n, 73) == ':' && StartsWith(FromColumn(s, 45), "（１／")) return kTsrReport;
     if (std::strncmp(s, "東京商工", 6) == 0 && StartsWith(FromColumn(s, 25), "（企業概要１）") && ByteAt(s, n, 76) == '\r')
         return kTsrReport;
@@ -748,13 +748,13 @@ int DetectTsrHeads(ParseLine& p)
 
 int DetectCompanyList(ParseLine& p)
 {
-    return StartsWith(p.text, "【企業名】") && std::strlen(p.text) > 69 ? kCompanyList : 0;
+    return StartsWith(p.text, "【企業名】") && TextLength(p) > 69 ? kCompanyList : 0;
 }
 
 int DetectInetMailSeparator(ParseLine& p)
 {
     const char* s = p.text;
-    const int n = static_cast<int>(std::strlen(s));
+    const int n = TextLength(p);
     return StartsWith(s, "----------------------") && IsDigitByte(ByteAt(s, n, 23)) && ByteAt(s, n, 37) == '\r'
                ? kInetMailSeparator
                : 0;
@@ -799,7 +799,7 @@ int DetectPeopleMessage(ParseLine& p)
 int DetectPeopleNotice(ParseLine& p)
 {
     const char* s = p.text;
-    const int n = static_cast<int>(std::strlen(s));
+    const int n = TextLength(p);
     return StartsWith(s, "=== ") && ByteAt(s, n, 7) == '/' && ByteAt(s, n, 10) == '/' && ByteAt(s, n, 16) == ':' &&
                    ByteAt(s, n, 19) == ','
                ? kPeopleNotice
@@ -819,7 +819,7 @@ int DetectSavedMessage(ParseLine& p)
 int DetectNewsClip(ParseLine& p)
 {
     const char* s = p.text;
-    const int n = static_cast<int>(std::strlen(s));
+    const int n = TextLength(p);
     auto blankOrDigit = [&](int k) { return ByteAt(s, n, k) == ' ' || IsDigitByte(ByteAt(s, n, k)); };
     auto digit = [&](int k) { return IsDigitByte(ByteAt(s, n, k)); };
     auto is = [&](int k, char c) { return ByteAt(s, n, k) == static_cast<unsigned char>(c); };

@@ -23,6 +23,7 @@ struct Line {
     const char* s;
     int n;
     explicit Line(const char* text) : s(text), n(static_cast<int>(std::strlen(text))) {}
+    explicit Line(const ParseLine& p) : s(p.text), n(TextLength(p)) {}
 
     unsigned char At(int k) const { return ByteAt(s, n, k); }
     bool Is(int k, char c) const { return At(k) == static_cast<unsigned char>(c); }
@@ -240,7 +241,7 @@ int EndHeaderAnswer1(ParseLine& p)
 
 void StartMail(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     const std::string sender = Trimmed(Cut(l.Columns(5, 16), 16));
     Put(p.ctx.sender, sender);
     if (StartsWith(sender.c_str(), "INET GATE")) p.ctx.senderPending = true;
@@ -269,13 +270,13 @@ void StartMail(ParseLine& p)
     }
 }
 
-int MailTest1(ParseLine& p) { return Line(p.text).Has("題名：") ? 1 : 0; }
+int MailTest1(ParseLine& p) { return Line(p).Has("題名：") ? 1 : 0; }
 
 void MailSubject(ParseLine& p)
 {
     Article* a = p.article;
     if (a == nullptr) return;
-    const Line l(p.text);
+    const Line l(p);
     const std::string subject = CutAtLineEnd(l.Columns(11, 40));
     Put(a->handle, p.ctx.sender);
     Put(a->title, SubjectAndName(subject, p.ctx.sender));
@@ -321,7 +322,7 @@ void ForumMessageDateLine(ParseLine& p)
     EndHeader(p.ctx);
     Article* a = p.article;
     if (a == nullptr) return;
-    const Line l(p.text);
+    const Line l(p);
     Put(a->date, l.Columns(8, 8));
     Put(a->time, ZeroFilled(l.Columns(17, 5)));
     if (l.n > 22 && l.Has("への")) {
@@ -347,7 +348,7 @@ void KeepHpStartLine(ParseLine& p) { Put(p.ctx.lastKind13Line, p.text); }
 
 int HpTest1(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (IsHpStartLine(l) || l.StartsNoCase("more>") || l.StartsNoCase("HP>")) {
         p.ctx.headerOpen = false;
         p.ctx.headerStep1Done = false;
@@ -384,7 +385,7 @@ void StartWeeklyNotice(ParseLine& p)
 
 int LibraryListTest1(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (l.StartsNoCase("＞go")) return kStartsAnother;
     if (l.Starts("番号  ID       登") || l.StartsNoCase("LIB:")) return kHeaderLine;
     if (IsLibraryEntryLine(l)) return kStartsAnother;
@@ -408,7 +409,7 @@ void StartBbsMessage(ParseLine& p)
 {
     Article* a = p.article;
     if (a == nullptr) return;
-    const Line l(p.text);
+    const Line l(p);
     Put(a->number, Right9(l.Columns(1, 3)));
     Put(a->id, l.Columns(7, 8));
     Put(a->date, ZeroFilled(TodayZeroFilled().substr(0, 2) + "/" + l.Columns(17, 5)));
@@ -417,7 +418,7 @@ void StartBbsMessage(ParseLine& p)
 
 int BbsTest1(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (l.Starts("＞") || l.StartsNoCase("more>") || l.Starts("番号 (") || IsBbsStartLine(l)) {
         p.ctx.headerOpen = false;
         return 0;
@@ -492,7 +493,7 @@ const char* const kForumMarksFGS[] = {" F", " G", " S"};
 
 int ForumEntryTest1(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (l.Starts("◆番号又は") || l.StartsNoCase("Microsoft ") ||
         NiftyCommandEchoTest(l.s, kNiftyForumEntry) || NiftyPromptTest(l.s) ||
         IsForumTitleLine(l, kForumMarksFG, 2)) {
@@ -504,7 +505,7 @@ int ForumEntryTest1(ParseLine& p)
 
 int ForumEntryTest2(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (NiftyCommandEchoTest(l.s, kNiftyForumEntry)) return EndHeaderAnswer0(p);
     return IsForumTitleLine(l, kForumMarksFGS, 3) ? 1 : 0;
 }
@@ -529,7 +530,7 @@ constexpr int kStepLib = 101;
 
 int CornerNoticesTest1(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (DetectNiftyConferenceToc(p) != 0 || DetectNiftyLibraryToc(p) != 0) return kStartsAnother;
     if (NiftyCommandEchoTest(l.s, kNiftyCornerNotices)) {
         p.ctx.headerOpen = false;
@@ -554,7 +555,7 @@ void CornerNoticesHeading(ParseLine& p)
 
 int ConferenceTocTest1(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (IsConferenceNameLine(l) || DetectNiftyForumEntry(p) != 0) return kStartsAnother;
     if (l.Starts("＞")) return kBody;
     if (l.Is(12, '(') && l.Is(17, ')') && l.Blank(11) && l.Blank(18) && (l.Is(10, '0') || l.Is(23, '/')) &&
@@ -566,7 +567,7 @@ int ConferenceTocTest1(ParseLine& p)
 void ConferenceTocLine(ParseLine& p)
 {
     p.keepStep1Undone = true;
-    const Line l(p.text);
+    const Line l(p);
     const int number = ConferenceNumber(l.Columns(1, 2));
     SetConference(p, number, CutAtLineEnd(l.Columns(29, 40)), p.ctx.forumCode);
     if (p.ctx.nifty.tocSeen || p.article == nullptr) return;
@@ -577,7 +578,7 @@ void ConferenceTocLine(ParseLine& p)
 
 int LibraryTocTest1(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (DetectNiftyForumEntry(p) != 0) return kStartsAnother;
     if (l.Starts("＞")) return kBody;
     if (l.Is(13, '(') && l.Is(18, ')') && l.Blank(12) && l.Blank(19) && l.Is(23, '/') && l.Blank(1) &&
@@ -599,7 +600,7 @@ void StartNotice(ParseLine& p)
 {
     Article* a = p.article;
     if (a == nullptr) return;
-    const Line l(p.text);
+    const Line l(p);
     Put(a->number, Right9(l.Columns(2, 3)));
     Put(a->date, l.Columns(7, 8));
     a->time[0] = '\0';
@@ -608,7 +609,7 @@ void StartNotice(ParseLine& p)
     SetForum(p, "NIFTY", "お知らせ", 0);
 }
 
-int NoticeTest1(ParseLine& p) { return IsNoticeLine(Line(p.text)) ? 0 : 1; }
+int NoticeTest1(ParseLine& p) { return IsNoticeLine(Line(p)) ? 0 : 1; }
 
 void NoticeHeaderEnd(ParseLine& p) { EndHeader(p.ctx); }
 
@@ -634,7 +635,7 @@ const KindRules kRules[] = {
 // ---------------------------------------------------------------------------------
 // Start detectors
 
-int DetectNiftyNotice(ParseLine& p) { return IsNoticeLine(Line(p.text)) ? kNiftyNotice : 0; }
+int DetectNiftyNotice(ParseLine& p) { return IsNoticeLine(Line(p)) ? kNiftyNotice : 0; }
 
 int DetectNiftyForumEntry(ParseLine& p)
 {
@@ -644,11 +645,11 @@ int DetectNiftyForumEntry(ParseLine& p)
     return kNiftyForumEntry;
 }
 
-int DetectNiftyLibraryList(ParseLine& p) { return IsLibraryListLine(Line(p.text)) ? kNiftyLibraryList : 0; }
+int DetectNiftyLibraryList(ParseLine& p) { return IsLibraryListLine(Line(p)) ? kNiftyLibraryList : 0; }
 
 int DetectNiftyForumMessage(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (!l.Digit(1)) return 0;
     const char* blank = std::strchr(l.s + 1, ' ');
     if (blank == nullptr || blank - l.s + 1 <= 7) return 0;
@@ -665,7 +666,7 @@ int DetectNiftyForumMessage(ParseLine& p)
     return kNiftyForumMessage;
 }
 
-int DetectNiftyLibraryEntry(ParseLine& p) { return IsLibraryEntryLine(Line(p.text)) ? kNiftyLibraryEntry : 0; }
+int DetectNiftyLibraryEntry(ParseLine& p) { return IsLibraryEntryLine(Line(p)) ? kNiftyLibraryEntry : 0; }
 
 int DetectNiftyConferenceToc(ParseLine& p)
 {
@@ -678,12 +679,12 @@ int DetectNiftyLibraryToc(ParseLine& p) { return StartsWith(p.text, "番号　�
 
 int DetectNiftyProfile(ParseLine& p)
 {
-    return Line(p.text).StartsAtNoCase(3, "prof ") ? kNiftyProfile : 0;
+    return Line(p).StartsAtNoCase(3, "prof ") ? kNiftyProfile : 0;
 }
 
 int DetectNiftyCornerNotices(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (l.StartsAtNoCase(3, "mes\r") || l.StartsAtNoCase(3, "mes ")) {
         p.ctx.niftyStep = kStepMes;
         return kNiftyCornerNotices;
@@ -697,7 +698,7 @@ int DetectNiftyCornerNotices(ParseLine& p)
 
 int DetectNiftyNumberInput(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (l.Starts("＞") && l.Digit(3) && std::strchr(l.s, ',') == nullptr)
         p.ctx.niftyNumber = static_cast<int32_t>(LeadingNumber(l.s + 2));
     return 0;
@@ -705,7 +706,7 @@ int DetectNiftyNumberInput(ParseLine& p)
 
 int DetectNiftyMail(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (!l.Blank(3) || !(l.Blank(4) || l.Is(4, '#') || l.Is(4, 'F'))) return 0;
     const bool shortForm = l.Is(35, '/') && l.Is(41, ':') && l.Digit(2) && l.Digit(34) && l.Digit(36) &&
                            l.Digit(42) && l.Letter(23);
@@ -716,7 +717,7 @@ int DetectNiftyMail(ParseLine& p)
 
 int DetectNiftyHpMessage(ParseLine& p)
 {
-    if (!IsHpStartLine(Line(p.text))) return 0;
+    if (!IsHpStartLine(Line(p))) return 0;
     p.ctx.niftyStep = 0;
     return kNiftyHpMessage;
 }
@@ -726,7 +727,7 @@ int DetectNiftyWeeklyNotice(ParseLine& p)
     return StartsWith(p.text, "今週のお知らせ    NEW") ? kNiftyWeeklyNotice : 0;
 }
 
-int DetectNiftyBbsMessage(ParseLine& p) { return IsBbsStartLine(Line(p.text)) ? kNiftyBbsMessage : 0; }
+int DetectNiftyBbsMessage(ParseLine& p) { return IsBbsStartLine(Line(p)) ? kNiftyBbsMessage : 0; }
 
 // ---------------------------------------------------------------------------------
 // Context detectors
@@ -735,7 +736,7 @@ int RecordNiftyHpName(ParseLine& p)
 {
     constexpr int kWaitColon = 130;
     constexpr int kWaitName = 131;
-    const Line l(p.text);
+    const Line l(p);
     int& step = p.ctx.niftyStep;
     if (l.Starts("パスワード\r") || l.Starts("ID (") || l.Starts("ID  <") || l.StartsNoCase("HP>REA")) {
         step = kWaitColon;
@@ -750,7 +751,7 @@ int RecordNiftyHpName(ParseLine& p)
 
 int RecordNiftyConferenceNames(ParseLine& p)
 {
-    const Line l(p.text);
+    const Line l(p);
     if (IsConferenceHeader(l)) {
         // "- " [code "  "] "MES(" nn "):" name, blanks, "-" and the line end.
         const std::string t = l.Columns(l.Starts("- ") ? 3 : 5, 80);

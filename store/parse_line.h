@@ -52,6 +52,16 @@ struct KindRules {
     void (*step3)(ParseLine&);
 };
 
+// The byte length of p.text. The loop's length is trusted while it still ends the text;
+// a recogniser that shortened the text in place gets it counted again.
+inline int TextLength(const ParseLine& p)
+{
+    if (p.length >= 0 && p.text[p.length] == '\0') return p.length;
+    int n = 0;
+    while (p.text[n] != '\0') ++n;
+    return n;
+}
+
 // Ends the header: the next line is body text.
 inline void EndHeader(ParserContext& ctx);
 

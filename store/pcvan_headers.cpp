@@ -34,7 +34,7 @@ std::string After(const char* line, const char* marker)
     return at == nullptr ? std::string() : std::string(at + std::strlen(marker));
 }
 
-int Length(const ParseLine& p) { return static_cast<int>(std::strlen(p.text)); }
+int Length(const ParseLine& p) { return TextLength(p); }
 
 // The answer typed after "=" at a "番号またはコマンド" prompt, or null for other lines.
 const char* PromptAnswer(const char* line)
