@@ -777,7 +777,9 @@ int RecordNiftyConferenceNames(ParseLine& p)
             number = ConferenceNumber(t.substr(paren + 1, 2));
             name = paren + 5 < t.size() ? t.substr(paren + 5) : std::string();
         }
-        name = Trimmed(name.size() > 12 ? name.substr(0, name.size() - 12) : std::string());
+        // The closing blanks, "-" and line end take the last 12 bytes; the cut never leaves
+        // half a double-byte character behind.
+        name = Trimmed(name.size() > 12 ? Cut(name, static_cast<int>(name.size()) - 12) : std::string());
         SetConference(p, number, name, CodeForNifty(p.ctx, kDefaultForumCode));
     } else if (IsConferenceListLine(l)) {
         // "－会議室" nn " " … name [発言数 and three more fields].

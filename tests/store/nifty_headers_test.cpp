@@ -466,6 +466,7 @@ TEST_F(NiftyHeaders, ConferenceHeaderLines)
         {"leading blank", "-  MES(07):七番          -\r\n", 7, "七番", "FMIRU", "FMIRU"},
         {"a code that is no forum", "- XYZ  MES( 8):八番          -\r\n", 8, "八番", "FMIRU", "XYZ"},
         {"number above 29", "- FMIRU  MES(45):遠い部屋          -\r\n", 29, "遠い部屋", "FMIRU", "FMIRU"},
+        {"short closing blanks never leave half a character", "- FMIRU  MES( 2):初心者の部屋        -\r\n", 2, "初心者の部", "FMIRU", "FMIRU"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RecordNiftyConferenceNames(Line(c.line)), 0) << c.name;
