@@ -92,7 +92,7 @@ struct BenchStore {
         if (kind == 0) {
             std::string path;
             if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) path = env;
-            else path = WriteGeneratedLog();
+            else path = miruka::bench::PrepareBenchLog("/tmp/miruka-orders-bench-");
             if (!path.empty()) base->LoadLog(path, 0, 0, "");
             if (std::getenv("MIRUKA_BENCH_LOG") == nullptr && !path.empty()) std::remove(path.c_str());
             source = "generated log";
@@ -104,18 +104,6 @@ struct BenchStore {
         for (int i = 0; i < base->Count(); ++i) loadOrder.push_back(base->At(i));
         base->BuildCommentTree(base->Count());   // order 6 sorts by the paths
         Reset();
-    }
-
-    static std::string WriteGeneratedLog()
-    {
-        char path[] = "/tmp/miruka-orders-bench-XXXXXX";
-        const int fd = mkstemp(path);
-        if (fd < 0) return {};
-        std::FILE* out = fdopen(fd, "wb");
-        miruka::bench::SyntheticLog log(19970503);
-        const int64_t n = log.Write(out, kArticles, 40LL << 20);
-        std::fclose(out);
-        return n > 0 ? path : std::string();
     }
 
     void Reset()

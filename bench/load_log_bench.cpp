@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/run_times.h"
 #include "bench/synthetic_log.h"
 #include "store/article_base.h"
 #include "store/text_utils.h"
@@ -80,19 +80,6 @@ BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadLog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadLogSearching)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the real time per iteration of every run beside the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 long PeakKilobytes()
 {
     struct rusage u;
@@ -123,17 +110,16 @@ int main(int argc, char** argv)
     const double storeMb = (static_cast<double>(sizeof(ArticleBase)) + count * sizeof(miruka::Article)) / (1 << 20);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    miruka::bench::RunTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nlog: %s, %.1f MB, %d articles\n", LogPath().c_str(), fileMb, count);
     std::printf("peak memory of one load: %.1f MB (file %.1f MB + store %.1f MB + %.1f MB; target: + 16 MB at most)\n",
                 loadMb, fileMb, storeMb, loadMb - fileMb - storeMb);
-    const auto split = reporter.seconds.find("BM_PlainLineSplit");
     for (const char* name : {"BM_LoadLog", "BM_LoadLogSearching"}) {
-        const auto load = reporter.seconds.find(name);
-        if (split != reporter.seconds.end() && load != reporter.seconds.end() && split->second > 0)
-            std::printf("%s / plain line split: %.2fx%s\n", name, load->second / split->second,
+        const double ratio = reporter.Ratio(name, "BM_PlainLineSplit");
+        if (ratio > 0)
+            std::printf("%s / plain line split: %.2fx%s\n", name, ratio,
                         std::strcmp(name, "BM_LoadLog") == 0 ? " (target: 5x at most)" : "");
     }
     if (std::getenv("MIRUKA_BENCH_LOG") == nullptr) unlink(LogPath().c_str());

@@ -11,10 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/run_times.h"
 #include "bench/synthetic_log.h"
 #include "store/article_base.h"
 #include "titlewin/text/title_line.h"
@@ -39,19 +39,6 @@ std::string& LogPath()
 {
     static std::string path;
     return path;
-}
-
-std::string PrepareLog()
-{
-    if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) return env;
-    char path[] = "/tmp/miruka-title-bench-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {};
-    std::FILE* out = fdopen(fd, "wb");
-    miruka::bench::SyntheticLog log(19970503);
-    const int64_t n = log.Write(out, 20000, 40LL << 20);
-    std::fclose(out);
-    return n > 0 ? path : std::string();
 }
 
 void BM_LoadLogAlone(benchmark::State& state)
@@ -139,19 +126,6 @@ BENCHMARK(BM_LoadLogAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TitleWindowLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadLogAloneAgain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps the real time per iteration of every run beside the console output.
-class PerRunTimes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -162,17 +136,17 @@ int main(int argc, char** argv)
     qputenv("MIRUKA_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
 #endif
-    LogPath() = PrepareLog();
+    LogPath() = miruka::bench::PrepareBenchLog("/tmp/miruka-title-bench-");
     if (LogPath().empty()) {
         std::fprintf(stderr, "title_window_bench: no log to load\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    PerRunTimes reporter;
+    miruka::bench::RunTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double parse = (reporter.seconds["BM_LoadLogAlone"] + reporter.seconds["BM_LoadLogAloneAgain"]) / 2;
-    const double window = reporter.seconds["BM_TitleWindowLoad"];
+    const double parse = (reporter.Seconds("BM_LoadLogAlone") + reporter.Seconds("BM_LoadLogAloneAgain")) / 2;
+    const double window = reporter.Seconds("BM_TitleWindowLoad");
     if (parse > 0 && window > 0)
         std::printf("\ntitle window load / LoadLog alone: %.2fx (the window adds %.0f %%; target: 50 %% at most)\n",
                     window / parse, (window / parse - 1) * 100);
