@@ -29,7 +29,9 @@ TEST(ToolbarLayout, DefaultHiddenOrderButtonsAndTheirTips)
         if (button.id == 864) continue;
         const std::string left = ToolTipTextAt(button.x, labels);
         EXPECT_EQ(left, ToolTipTextAt(button.x + 31, labels)) << button.id;
-        if (button.tip != nullptr) EXPECT_EQ(left, button.tip) << button.id;
+        if (button.tip != nullptr) {
+            EXPECT_EQ(left, button.tip) << button.id;
+        }
     }
     EXPECT_EQ(ToolTipTextAt(b[11].x, labels), "ｵﾘｼﾞﾅﾙ表示");
     EXPECT_EQ(ToolTipTextAt(b[13].x, labels), "ﾍｯﾀﾞｰ順表示");
