@@ -88,12 +88,15 @@ int MessageBox(QWidget* parent, const std::string& text, const std::string& capt
     QMessageBox box(ToQtIcon(icon), ToScreen(caption), ToScreen(text), QMessageBox::NoButton, parent);
     struct B { QMessageBox::StandardButton qt; int answer; };
     std::vector<B> list;
+    auto add = [&list](QMessageBox::StandardButton qt, int answer) { list.push_back(B{qt, answer}); };
     switch (buttons) {
-    case Buttons::Ok: list = {{QMessageBox::Ok, IdOk}}; break;
-    case Buttons::OkCancel: list = {{QMessageBox::Ok, IdOk}, {QMessageBox::Cancel, IdCancel}}; break;
-    case Buttons::YesNo: list = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}}; break;
+    case Buttons::Ok: add(QMessageBox::Ok, IdOk); break;
+    case Buttons::OkCancel: add(QMessageBox::Ok, IdOk); add(QMessageBox::Cancel, IdCancel); break;
+    case Buttons::YesNo: add(QMessageBox::Yes, IdYes); add(QMessageBox::No, IdNo); break;
     case Buttons::YesNoCancel:
-        list = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}, {QMessageBox::Cancel, IdCancel}};
+        add(QMessageBox::Yes, IdYes);
+        add(QMessageBox::No, IdNo);
+        add(QMessageBox::Cancel, IdCancel);
         break;
     }
     for (const B& b : list)
