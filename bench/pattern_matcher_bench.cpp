@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/run_times.h"
 #include "bench/synthetic_log.h"
 #include "store/pattern_matcher.h"
 #include "store/text_utils.h"
@@ -145,26 +145,11 @@ BENCHMARK(BM_Memmem)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NestedPattern)->DenseRange(0, 2);
 BENCHMARK(BM_NestedMemmem)->DenseRange(0, 2);
 
-// Keeps the real time per iteration of every run beside the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RatioReporter& reporter, const std::string& what, const std::string& baseline,
+void PrintRatio(const miruka::bench::RunTimes& times, const std::string& what, const std::string& baseline,
                 const std::string& label)
 {
-    const auto a = reporter.seconds.find(what);
-    const auto b = reporter.seconds.find(baseline);
-    if (a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0) return;
-    std::printf("%s / %s, %s: %.1fx\n", what.c_str(), baseline.c_str(), label.c_str(), a->second / b->second);
+    const double ratio = times.Ratio(what, baseline);
+    if (ratio > 0) std::printf("%s / %s, %s: %.1fx\n", what.c_str(), baseline.c_str(), label.c_str(), ratio);
 }
 
 }  // namespace
@@ -172,7 +157,7 @@ void PrintRatio(const RatioReporter& reporter, const std::string& what, const st
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    miruka::bench::RunTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%zu lines\n", Lines().size());
     for (int i = 0; i < 3; ++i) {
