@@ -267,8 +267,11 @@ void TMultiOpenDlg::BuildControls(const std::string& title)
         dirListFocus_ = now == dirList_;
         historyFocus_ = now == history_;
     });
-    for (QWidget* w : {static_cast<QWidget*>(pattern_->lineEdit()), static_cast<QWidget*>(files_),
-                       static_cast<QWidget*>(dirList_), static_cast<QWidget*>(history_)})
+    // The pattern box keeps the focus for its edit part and hands it the keys directly,
+    // so Enter is seen on the box itself.
+    for (QWidget* w : {static_cast<QWidget*>(pattern_), static_cast<QWidget*>(pattern_->lineEdit()),
+                       static_cast<QWidget*>(files_), static_cast<QWidget*>(dirList_),
+                       static_cast<QWidget*>(history_)})
         w->installEventFilter(this);
 }
 
@@ -278,7 +281,7 @@ bool TMultiOpenDlg::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ClearFocusFlags();
-            patternFocus_ = watched == pattern_->lineEdit();
+            patternFocus_ = watched == pattern_ || watched == pattern_->lineEdit();
             fileListFocus_ = watched == files_;
             dirListFocus_ = watched == dirList_;
             historyFocus_ = watched == history_;

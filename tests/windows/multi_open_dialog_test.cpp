@@ -2,6 +2,7 @@
 // marks, what it returns, and its pattern and directory histories in the registry.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -148,6 +149,27 @@ TEST_F(MultiOpenDialog, APatternTypedWithEnterListsAndStaysOpen)
     std::string first;
     EXPECT_TRUE(key_->QueryString("WildcardFileNameOPEN00", 256, first));
     EXPECT_EQ(first, "B.TXT");
+}
+
+// The keys arrive at the pattern box itself (its edit part hands the focus to it), so
+// Enter works there as it does for a person typing.
+TEST_F(MultiOpenDialog, EnterFromTheKeyboardInThePatternBox)
+{
+    File("A.LOG");
+    File("B.TXT");
+    auto d = Open(dir_ + "*.LOG");
+    auto* box = qobject_cast<QComboBox*>(platform::ControlById(d.get(), 601));
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, "*.TXT");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(d->result(), 0);
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*B.TXT"}));
+
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, "B.TXT");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(d->result(), platform::IdOk);
+    EXPECT_EQ(path_, dir_ + "B.TXT");
 }
 
 TEST_F(MultiOpenDialog, AMissingHistoryDirectoryCanBeRemoved)
