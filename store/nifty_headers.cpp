@@ -286,6 +286,33 @@ void MailSubject(ParseLine& p)
 
 // Kind 12 — forum message.
 
+// The subject of a forum message's start line, from the text after the ID. Its field
+// begins on the handle field's last byte (column 17): that byte goes, and so do the
+// blanks and "@" before the subject, a byte followed by one of them included. A
+// double-byte character is looked at whole: a full-width blank goes, and a character
+// whose second byte reads as "@" (法, ①, 機 …) begins the subject.
+std::string SubjectAfterHandle(const std::string& afterId)
+{
+    constexpr std::size_t kFrom = 16;   // column 17
+    const std::string s = CutAtLineEnd(Line(afterId.c_str()).Columns(17, 50));
+    std::size_t boundary = 0;
+    while (boundary < kFrom && boundary < afterId.size())
+        boundary += IsLeadByte(static_cast<unsigned char>(afterId[boundary])) && boundary + 1 < afterId.size() ? 2 : 1;
+    std::size_t k = boundary > kFrom ? 1 : 0;   // the second half of the handle's last character
+    while (k < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[k]);
+        if (IsLeadByte(c) && k + 1 < s.size()) {
+            if (c != 0x81 || s[k + 1] != '@') break;   // only a full-width blank goes
+            k += 2;
+        } else if (c == ' ' || c == '@' || (k + 1 < s.size() && (s[k + 1] == ' ' || s[k + 1] == '@'))) {
+            ++k;
+        } else {
+            break;
+        }
+    }
+    return s.substr(k);
+}
+
 void StartForumMessage(ParseLine& p)
 {
     Article* a = p.article;
@@ -302,12 +329,7 @@ void StartForumMessage(ParseLine& p)
     const std::string rest = CutAtLineEnd(idEnd);
     const Line r(rest.c_str());
     const std::string handle = Trimmed(Cut(r.Columns(2, 16), 16));
-    // The subject field overlaps the handle's last byte: that byte and blanks or "@"
-    // before the subject are dropped.
-    std::string subject = CutAtLineEnd(r.Columns(17, 50));
-    while (!subject.empty() && (subject[0] == ' ' || subject[0] == '@' ||
-                                (subject.size() > 1 && (subject[1] == ' ' || subject[1] == '@'))))
-        subject.erase(0, 1);
+    const std::string subject = SubjectAfterHandle(rest);
     Put(a->handle, handle);
     Put(a->title, SubjectAndName(subject, handle));
 }

@@ -200,9 +200,26 @@ TEST_F(NiftyHeaders, ForumMessageOfAnUnnamedConferenceIsFiledUnderTemp)
 
 TEST_F(NiftyHeaders, ForumMessageSubjectLosesTheHandlesOverlappingByteAndLeadingMarks)
 {
-    Rules(12).start(Line("00001/00001 GHC01234 ABCDEFGHIJKLMNOP @@題名です\r\n"));
-    EXPECT_STREQ(article_.handle, "ABCDEFGHIJKLMNOP");
-    EXPECT_EQ(std::string(article_.title).substr(0, 8), "題名です");
+    struct Case {
+        const char* afterId;   // the text after "00001/00001 GHC01234"
+        const char* handle;
+        const char* subject;
+    };
+    const Case cases[] = {
+        {" ABCDEFGHIJKLMNOP @@題名です", "ABCDEFGHIJKLMNOP", "題名です"},
+        {" 山田太郎         法律の質問", "山田太郎", "法律の質問"},   // 法: second byte 0x40
+        {" 山田太郎         ①番の件", "山田太郎", "①番の件"},
+        {" 山田太郎         機械の話", "山田太郎", "機械の話"},
+        {" 山田太郎         　全角空白の後", "山田太郎", "全角空白の後"},
+        {" 山田太郎花子一二 題名", "山田太郎花子一二", "題名"},   // the handle's last character ends at column 17
+        {" 山田太郎         A 一文字目", "山田太郎", "一文字目"},
+    };
+    for (const Case& c : cases) {
+        Rules(12).start(Line(std::string("00001/00001 GHC01234") + c.afterId + "\r\n"));
+        EXPECT_STREQ(article_.handle, c.handle) << c.afterId;
+        const std::string title = article_.title;
+        EXPECT_EQ(title.substr(0, title.find(' ')), c.subject) << c.afterId;
+    }
 }
 
 // --- kind 13: HP message -----------------------------------------------------------
