@@ -29,10 +29,18 @@ std::function<void()>& SaveHook()
     return hook;
 }
 
+bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// ASCII letters upper-cased; double-byte characters (cp932) kept as they are.
 std::string Upper(std::string s)
 {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (IsLead(c))
+            ++i;
+        else
+            s[i] = static_cast<char>(std::toupper(c));
+    }
     return s;
 }
 
@@ -327,9 +335,19 @@ bool SameName(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    for (size_t i = 0; i < a.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(a[i]);
+        if (IsLead(c) && i + 1 < a.size()) {
+            // A double-byte character matches only itself: its second byte may have the
+            // value of an ASCII letter ("ア" 83 41, "ヂ" 83 61).
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+            continue;
+        }
+        if (std::toupper(c) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
+    }
     return true;
 }
 

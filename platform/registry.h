@@ -126,7 +126,8 @@ private:
     std::vector<Registry::Change> pending_;
 };
 
-// ASCII case-insensitive equality, as the registry compares names.
+// Value and key names compared as the registry does: ASCII letters ignoring case, a
+// double-byte (cp932) character only itself.
 bool SameName(const std::string& a, const std::string& b);
 
 }  // namespace miruka::platform

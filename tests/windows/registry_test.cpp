@@ -14,7 +14,15 @@ using platform::Registry;
 
 const char kKey[] = "Software\\TORI\\MIRUKA\\File";
 
-class RegistryFile : public FreshHome {};
+class RegistryFile : public FreshHome {
+protected:
+    int ValueCount()
+    {
+        platform::RegistryData d = Parsed();
+        platform::RegKeyData* k = d.Find(kKey);
+        return k ? static_cast<int>(k->values.size()) : 0;
+    }
+};
 
 TEST_F(RegistryFile, ValuesKeepTypeAndExactBytes)
 {
@@ -69,6 +77,25 @@ TEST_F(RegistryFile, NamesMatchIgnoringCaseAndLargerCountsAsMissing)
     out = "default";
     EXPECT_FALSE(key->QueryString("long", 12, out));          // 13 bytes do not
     EXPECT_EQ(out, "default");
+}
+
+TEST_F(RegistryFile, ADoubleByteCharacterMatchesOnlyItself)
+{
+    // "ア" is 83 41 and "ヂ" 83 61: their second bytes differ only as "A" and "a" do.
+    {
+        std::unique_ptr<RegKey> key = Registry::Instance().CreateKey(kKey);
+        key->SetString("アStr00", "first");
+        key->SetString("ヂStr00", "second");
+    }
+    std::unique_ptr<RegKey> key = Registry::Instance().CreateKey(kKey);
+    std::string out;
+    EXPECT_TRUE(key->QueryString("アstr00", 256, out));
+    EXPECT_EQ(out, "first");
+    EXPECT_TRUE(key->QueryString("ヂSTR00", 256, out));
+    EXPECT_EQ(out, "second");
+    EXPECT_EQ(ValueCount(), 2);
+    EXPECT_FALSE(platform::SameName("ア", "ヂ"));
+    EXPECT_TRUE(platform::SameName("ｱｰﾃｨｸﾙ検索SetSelNum", "ｱｰﾃｨｸﾙ検索SETSELNUM"));
 }
 
 TEST_F(RegistryFile, SavingMergesWhatAnotherInstanceWroteMeanwhile)
