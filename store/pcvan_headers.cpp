@@ -585,7 +585,9 @@ void ConferenceHeader(ParseLine& p)
     const std::string after = text.substr(blank + 1);
     const int number = std::atoi(Columns(after.c_str(), 6, 2).c_str());
     std::string name = CutAtCr(Columns(after.c_str(), 10, 80));
-    if (!name.empty()) name.pop_back();
+    // The closing "-" goes. A name that ends in a double-byte character has no closing
+    // byte to drop: taking one byte of that character would leave half of it.
+    if (!name.empty() && Cut(name, static_cast<int>(name.size()) - 1).size() == name.size() - 1) name.pop_back();
     name = Trimmed(name);
     ConferenceEntry& entry = p.base.Conference(number);
     Put(entry.name, name);

@@ -471,6 +471,25 @@ TEST_F(PcvanRules, ConferenceHeaderAsCommandEchoWritesIt)
     EXPECT_STREQ(base_.Conference(29).code, "K");
 }
 
+TEST_F(PcvanRules, ConferenceHeaderDropsItsClosingByteButNoHalfCharacter)
+{
+    const struct {
+        const char* line;
+        int number;
+        const char* name;
+    } cases[] = {
+        {"- FMIRU  FOR(12):雑談広場 -\r\n", 12, "雑談広場"},
+        {"- FMIRU  FOR(12):雑談広場-\r\n", 12, "雑談広場"},
+        {"- FMIRU  FOR( 7):雑談広場\r\n", 7, "雑談広場"},   // no closing "-"
+        {"- FMIRU  FOR( 8):Chat room\r\n", 8, "Chat roo"},
+        {"- KAIGI  COM( 9):ｶﾝﾀﾝ-\r\n", 9, "ｶﾝﾀﾝ"},
+    };
+    for (const auto& c : cases) {
+        Rules(61).start(Line(c.line));
+        EXPECT_STREQ(base_.Conference(c.number).name, c.name) << c.line;
+    }
+}
+
 TEST_F(PcvanRules, MenuLinesFillTheConferenceTable)
 {
     const KindRules& forum = Rules(61);
