@@ -61,8 +61,10 @@ bool KeyTable::Parse(const std::string& utf8, int tableId, std::vector<Entry>& e
         for (i += 3; i + 1 < t.size() && t[i].kind == K::Comma && t[i + 1].kind == K::Word; i += 2)
             flags.push_back(t[i + 1].text);
         if (key.kind == K::Text && key.text.size() == 2 && key.text[0] == '^') {
+            // The control character: Ctrl with the letter in either case.
             e.key = CharKey(static_cast<unsigned char>(key.text[1]));
             e.modifiers = Qt::ControlModifier;
+            e.anyShift = std::isalpha(static_cast<unsigned char>(key.text[1])) != 0;
         } else if (key.kind == K::Text && key.text.size() == 1) {
             e.key = CharKey(static_cast<unsigned char>(key.text[0]));
             e.anyShift = std::isalpha(static_cast<unsigned char>(key.text[0])) != 0;
@@ -98,7 +100,7 @@ int KeyTable::CommandFor(int key, unsigned modifiers) const
         if (e.key == key && !e.anyShift && e.modifiers == modifiers)
             return e.command;
     for (const Entry& e : entries_)
-        if (e.key == key && e.anyShift && (modifiers & ~Qt::ShiftModifier) == 0)
+        if (e.key == key && e.anyShift && (modifiers & ~Qt::ShiftModifier) == e.modifiers)
             return e.command;
     return 0;
 }

@@ -3,7 +3,7 @@
 // by the title window and the article windows. An entry is written as the resource
 // compiler does:
 //   "O", 101                 a letter key, either case, without Ctrl or Alt
-//   "^O", 151                Ctrl+O (never Tab, Backspace or Enter)
+//   "^O", 151                Ctrl+O, the letter in either case (never Tab, Backspace or Enter)
 //   VK_SPACE, 132, VIRTKEY, ALT     a key by name with exact modifiers
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ public:
     struct Entry {
         int key;                // Qt::Key
         unsigned modifiers;     // Qt::KeyboardModifiers of Shift, Ctrl, Alt
-        bool anyShift;          // letters: Shift does not matter
+        bool anyShift;          // letters, also with Ctrl: Shift does not matter
         int command;
     };
 

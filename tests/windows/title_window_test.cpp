@@ -188,7 +188,9 @@ TEST_F(TitleWindow, KeyboardTable99)
         {"G", Qt::Key_G, 0, 353},                {"Ctrl+G", Qt::Key_G, C, 354},
         {"0", Qt::Key_0, 0, 362},                {"Esc", Qt::Key_Escape, 0, 406},
         {"Shift+Up", Qt::Key_Up, S, 177},        {"Shift+Down", Qt::Key_Down, S, 178},
-        {"Alt+O is nothing", Qt::Key_O, A, 0},   {"Ctrl+Shift+O is nothing", Qt::Key_O, C | S, 0},
+        {"Ctrl+Shift+I is not Tab", Qt::Key_I, C | S, 117}, {"Ctrl+Shift+H", Qt::Key_H, C | S, 153},
+        {"Shift+Tab is nothing", Qt::Key_Tab, S, 0}, {"Ctrl+Alt+O is nothing", Qt::Key_O, C | A, 0},
+        {"Alt+O is nothing", Qt::Key_O, A, 0},   {"Ctrl+Shift+O (either case)", Qt::Key_O, C | S, 151},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(keys.CommandFor(c.key, c.mods), c.command) << c.name;
