@@ -6,6 +6,7 @@
 
 #include "store/article_base.h"
 #include "store/display_orders.h"
+#include "store/text_utils.h"
 
 namespace miruka {
 
@@ -13,12 +14,20 @@ namespace {
 
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// `text` (within `width` bytes) starts with `prefix` (`prefixLength` bytes), ASCII case ignored.
+// `text` (within `width` bytes) starts with `prefix` (`prefixLength` bytes), the case of
+// single-byte ASCII letters ignored. The second byte of a double-byte character is
+// compared as it is: folding it would make ア (83 41) equal ヂ (83 61).
 bool StartsWithNoCase(const char* text, size_t width, const char* prefix, size_t prefixLength)
 {
     if (prefixLength > width) return false;
     for (size_t i = 0; i < prefixLength; ++i) {
-        if (text[i] == '\0' || AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+        if (text[i] == '\0') return false;
+        if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < prefixLength) {
+            if (text[i] != prefix[i] || text[i + 1] != prefix[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
     }
     return true;
 }

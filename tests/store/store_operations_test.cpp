@@ -244,6 +244,18 @@ TEST(GroupForLogCut, ForumKeysSelectEntries)
     }
 }
 
+TEST(GroupForLogCut, CaseIsIgnoredOnlyInSingleByteLetters)
+{
+    // ア is 83 41 and ヂ is 83 61: their second bytes differ like A and a.
+    CutStore s;
+    const int anime = s.base.RegisterForum("FANIME", "アニメ", 4);
+    const int lookalike = s.base.RegisterForum("FDINME", "ヂニメ", 5);
+    Posted(s.base, anime, 1, "a");
+    Posted(s.base, lookalike, 1, "b");
+    EXPECT_EQ(s.base.GroupForLogCut(s.base.Count(), "アニメ", "", 0, 0, 0), 1);
+    EXPECT_EQ(s.base.GroupForLogCut(s.base.Count(), "$ヂニメ", "", 0, 0, 0), 1);
+}
+
 TEST(GroupForLogCut, SelectionNumbersFollowTheSelectedEntriesInForumOrder)
 {
     CutStore s;
