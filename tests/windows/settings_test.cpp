@@ -285,15 +285,28 @@ TEST_F(SettingsFile, ADamagedFileGivesTheMessagesAndDefaults)
 
 TEST_F(SettingsFile, AKeyThatCannotBeOpenedEndsTheSave)
 {
-    Settings s = Read();
-    // Another instance leaves a damaged "Atr" key behind before this one saves.
-    Keys(u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\Atr]\n\"Main\"=broken\n");
-    SaveSettings(s);
-    std::vector<platform::ModalCall> m = script_.Messages();
-    ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].text, "Software\\TORI\\MIRUKA\\Atr ﾚｼﾞｽﾄﾘにｱｸｾｽできませんでした");
-    EXPECT_TRUE(HasValue(kFile, "InputFile"));     // "File" stays written
-    EXPECT_FALSE(HasValue(kChar, "LineTopper"));   // "Char" is not reached
+    struct Case { const char* key; const char* message; bool fileWritten, atrWritten, charWritten; };
+    const Case kCases[] = {
+        {"File", "Software\\TORI\\MIRUKA\\Fileﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした", false, false, false},
+        {"Atr", "Software\\TORI\\MIRUKA\\Atr ﾚｼﾞｽﾄﾘにｱｸｾｽできませんでした", true, false, false},
+        {"Char", "Software\\TORI\\MIRUKA\\Char ﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした", true, true, false},
+    };
+    for (const Case& c : kCases) {
+        platform::Registry::Instance().ResetForTest();
+        WriteRegistry("");
+        Settings s = Read();
+        script_.Clear();
+        // Another instance leaves the key damaged before this one saves.
+        Keys(std::string(u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\") + c.key + "]\n\"Main\"=broken\n");
+        SaveSettings(s);
+        std::vector<platform::ModalCall> m = script_.Messages();
+        ASSERT_EQ(m.size(), 1u) << c.key;
+        EXPECT_EQ(m[0].text, c.message) << c.key;
+        EXPECT_EQ(m[0].caption, "") << c.key;
+        EXPECT_EQ(HasValue(kFile, "InputFile"), c.fileWritten) << c.key;
+        EXPECT_EQ(HasValue(kAtr, "Tab"), c.atrWritten) << c.key;
+        EXPECT_EQ(HasValue(kChar, "LineTopper"), c.charWritten) << c.key;
+    }
 }
 
 }  // namespace
