@@ -112,8 +112,12 @@ void TMyWindow::SetUp()
 
 int TMyWindow::LineHeight() const
 {
-    int h = settings_.titleFontStored ? std::abs(settings_.titleFont.lfHeight) : platform::LineHeight(font());
-    return h > 0 ? h : platform::LineHeight(font());
+    // Without a stored title font the list draws in the fixed-pitch system font, whose
+    // line may be taller than the frame's own font: the rows take the list font's height
+    // so that a line never reaches into the next row.
+    const int fixed = platform::LineHeight(platform::FixedSystemFont());
+    const int h = settings_.titleFontStored ? std::abs(settings_.titleFont.lfHeight) : fixed;
+    return h > 0 ? h : fixed;
 }
 
 void TMyWindow::SizeChanged(int, int)

@@ -576,6 +576,15 @@ TEST_F(TitleListWindow, SelectionAndHandleColours)
     EXPECT_NE(image.pixelColor(599, W().TitleList()->ItemHeight() + 2), QColor(255, 0, 0));
 }
 
+// Without a stored title font a row is as high as the font the list draws in, so the
+// selection bar covers the whole line and no row paints over the one above it.
+TEST_F(TitleListWindow, RowsFitTheTitleListFont)
+{
+    const int fontHeight = QFontMetrics(W().TitleList()->font()).height();
+    EXPECT_GE(W().TitleList()->ItemHeight(), fontHeight);
+    EXPECT_EQ(W().LineHeight(), W().TitleList()->ItemHeight());
+}
+
 TEST_F(TitleListWindow, ARelativeNameIsLoadedAndRememberedWithItsDirectory)
 {
     const std::string a = ForumLog("A.LOG", 2);
