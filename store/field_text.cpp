@@ -24,13 +24,35 @@ int RegisterCutForum(ArticleBase& base, const std::string& code, const std::stri
     return base.RegisterForum(Cut(code, 15).c_str(), Cut(name, 51).c_str(), number);
 }
 
+// The first byte of a double-byte character whose second byte is not there.
+bool EndsInLoneLeadByte(const char* text, std::size_t length)
+{
+    std::size_t i = 0;
+    while (i < length) {
+        if (IsLeadByte(static_cast<unsigned char>(text[i]))) {
+            if (i + 1 == length) return true;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string Columns(const char* line, int column, int n)
 {
     std::string out(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
     CopyColumns(out.data(), line, column, n);
-    return UpToNul(std::move(out));
+    out = UpToNul(std::move(out));
+    // A window that ends inside a double-byte character of the line leaves that
+    // character out; the characters are counted from the line's first byte.
+    if (!out.empty()) {
+        const std::size_t end = static_cast<std::size_t>(column > 1 ? column - 1 : 0) + out.size();
+        if (EndsInLoneLeadByte(line, end)) out.pop_back();
+    }
+    return out;
 }
 
 std::string CutAtCr(std::string text)
@@ -50,7 +72,10 @@ std::string CutAtLineEnd(std::string text)
 std::string Cut(std::string text, int n)
 {
     CutAtWidth(text.data(), n);
-    return UpToNul(std::move(text));
+    text = UpToNul(std::move(text));
+    // A first byte left alone at the end (a text that was cut before) goes as well.
+    if (EndsInLoneLeadByte(text.data(), text.size())) text.pop_back();
+    return text;
 }
 
 std::string Trimmed(std::string text)

@@ -12,6 +12,7 @@ namespace miruka {
 struct ParseLine;
 
 // n bytes from 1-based column `column`; fewer where the line ends, none past its end.
+// A double-byte character of the line that the window's end would split is left out.
 std::string Columns(const char* line, int column, int n);
 
 // The text before its first CR.
@@ -20,7 +21,8 @@ std::string CutAtCr(std::string text);
 // The text before its first CR or LF: a piece handed out without CR keeps no line end.
 std::string CutAtLineEnd(std::string text);
 
-// At most n bytes of the text, never ending inside a double-byte character.
+// At most n bytes of the text, never ending inside a double-byte character; a first
+// byte left alone at the text's end is dropped too.
 std::string Cut(std::string text, int n);
 
 // Trailing blanks removed, full-width ones as well.

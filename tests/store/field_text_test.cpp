@@ -30,6 +30,11 @@ TEST(FieldText, TextPieces)
         {"cut keeps whole characters", Cut("abあ", 3), "ab"},
         {"columns stop at the line end", Columns("abcdef", 5, 4), "ef"},
         {"columns past the end are empty", Columns("abc", 9, 2), ""},
+        {"columns leave out a character the window's end splits", Columns("aあい", 1, 4), "aあ"},
+        {"columns from a later column split nothing either", Columns("あいう", 3, 3), "い"},
+        {"a second byte with a first byte's value ends a character", Columns("亜亜x", 1, 4), "亜亜"},
+        {"cut drops a first byte left alone", Cut("abc\x82", 10), "abc"},
+        {"cut keeps a character whose second byte looks like a first", Cut("亜", 2), "亜"},
         {"blanks of a date become zeros", ZeroFilled("97/ 5/ 3"), "97/05/03"},
         {"backspaces take back a byte", BackspacesApplied("go fx\bmiru"), "go fmiru"},
     };
