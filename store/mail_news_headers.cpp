@@ -191,7 +191,9 @@ void StartPeopleMessage(ParseLine& p)
     // A joined start line began one line earlier.
     ctx.mail.peopleStartLine = p.length > 82 ? p.lineNo - 1 : p.lineNo;
     const string r = CutAtLineEnd(FromColumn(p.text, 5));
-    const char* mi = FindText(r.c_str(), "未");
+    // The name ends at the "未" of "未読", not at one inside the name (未来, 未確認 …).
+    const char* mi = FindText(r.c_str(), "未読");
+    if (mi == nullptr) mi = FindText(r.c_str(), "未");
     if (mi == nullptr) return;
     string name(r.c_str(), static_cast<size_t>(mi - r.c_str()));
     if (const char* open = FindText(name.c_str(), "(")) name.resize(static_cast<size_t>(open - name.c_str()));

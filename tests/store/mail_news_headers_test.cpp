@@ -572,6 +572,26 @@ TEST_F(MailNewsRules, PeopleMessageForumAuthorAndSubject)
     EXPECT_EQ(Ctx().headerLines, 4);
 }
 
+TEST_F(MailNewsRules, PeopleMessageForumNameEndsBeforeItsUnreadCount)
+{
+    const struct {
+        const char* line;
+        const char* code;
+        const char* name;
+        int number;
+    } cases[] = {
+        {"=== パソコン雑談(未読 3／120) pczatu <5>\r\n", "pczatu", "パソコン雑談", 5},
+        {"=== 未来を語る会(未読 3／120) mirai <7>\r\n", "mirai", "未来を語る会", 7},
+        {"=== 未確認飛行物体(未読 0／12) ufo <12>\r\n", "ufo", "未確認飛行物体", 12},
+    };
+    for (const auto& c : cases) {
+        Start(32, c.line);
+        EXPECT_STREQ(Forum().code, c.code) << c.line;
+        EXPECT_STREQ(Forum().name, c.name) << c.line;
+        EXPECT_EQ(Forum().number, c.number) << c.line;
+    }
+}
+
 TEST_F(MailNewsRules, PeopleMessageSubjectRightAfterTheAuthorEndsTheHeader)
 {
     Start(32, "=== 事務局からのお知らせ(未読 1／2) jimu <1>\r\n", 1);
