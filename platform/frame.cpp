@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -92,7 +93,7 @@ bool Frame::eventFilter(QObject* watched, QEvent* event)
     }
     if (hasKeys_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (w->window() == this && !qobject_cast<QMenu*>(w)) {
+        if (w->window() == this && !qobject_cast<QMenu*>(w) && !qobject_cast<QMenuBar*>(w)) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (int command = keys_.CommandFor(*k)) {
                 Command(command);

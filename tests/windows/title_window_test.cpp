@@ -1,5 +1,6 @@
 // The title window driven as a user drives it: command line, drops, keys of table 99,
 // F1 on menu items, article window limits, the layout and the close order.
+#include <QMenuBar>
 #include <QDialog>
 #include <QDropEvent>
 #include <QMenu>
@@ -203,6 +204,15 @@ TEST_F(TitleWindow, KeyboardTable99)
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].topic, 1000);
     EXPECT_EQ(r[1].topic, 33000);
+
+    // While the menu bar has the keyboard (after Alt) its arrow keys move through the
+    // menus instead of running the table's jumps.
+    QTest::keyClick(TitleList(*w), Qt::Key_Alt);
+    QMenuBar* bar = w->menuBar();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    ASSERT_EQ(bar->activeAction(), bar->actions().value(0));
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), bar->actions().value(1));
 }
 
 TEST_F(TitleWindow, TwoArgumentsAreJoinedIntoOnePath)
