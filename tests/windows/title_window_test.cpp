@@ -1,9 +1,9 @@
 // The title window driven as a user drives it: command line, drops, keys of table 99,
 // F1 on menu items, article window limits, the layout and the close order.
-#include <QMenuBar>
 #include <QDialog>
 #include <QDropEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
