@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "store/article_base.h"
+#include "store/store_messages.h"
 #include "store/text_utils.h"
 #include "titlewin/context_help.h"
 #include "titlewin/status_push_bar.h"
@@ -83,11 +84,22 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
     QString icon = QString::fromStdString(platform::ResourcePath("icons/500.png"));
     setWindowIcon(QIcon(icon));
 
+    // The store's own messages (a log that cannot be read) become message boxes of this
+    // window, shown with the arrow cursor and without the mouse capture of a load.
+    SetMessageSink([this](const std::string& text, const std::string& caption) {
+        QWidget* grabber = QWidget::mouseGrabber();
+        if (grabber) grabber->releaseMouse();
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        platform::MessageBox(this, text, caption);
+        QApplication::restoreOverrideCursor();
+        if (grabber) grabber->grabMouse();
+    });
+
     SetUp();
     RepaintStatusLine();
 }
 
-TMyWindow::~TMyWindow() = default;
+TMyWindow::~TMyWindow() { SetMessageSink(nullptr); }
 
 void TMyWindow::Activated()
 {

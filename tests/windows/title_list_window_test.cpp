@@ -585,6 +585,21 @@ TEST_F(TitleListWindow, RowsFitTheTitleListFont)
     EXPECT_EQ(W().LineHeight(), W().TitleList()->ItemHeight());
 }
 
+// A selected log that cannot be read (gone since it was listed) is named in a message
+// box, and the logs loaded before come back.
+TEST_F(TitleListWindow, AnUnreadableLogIsReported)
+{
+    const std::string a = ForumLog("A.LOG", 2);
+    W().Load(false, a);
+    const std::string gone = Home() + "GONE.LOG";
+    W().LoadFiles({gone}, false);
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Messages()[0].text, "ﾌｧｲﾙが読めません");
+    EXPECT_EQ(script_.Messages()[0].caption, gone);
+    EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{a}));
+    EXPECT_EQ(S().shownCount, 2);
+}
+
 TEST_F(TitleListWindow, ARelativeNameIsLoadedAndRememberedWithItsDirectory)
 {
     const std::string a = ForumLog("A.LOG", 2);
