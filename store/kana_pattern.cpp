@@ -116,13 +116,21 @@ int KanaPattern(std::string& text)
     std::vector<Cls> cls(n, Cls::Copy);
 
     bool inClass = false;
+    // A backslash escapes the one character after it. Letters and digits that follow
+    // an escaped letter or digit (the digits of "\x41", "\J82A0") stay as they are
+    // too, but "$", "[", "]" and "\" after them are operators again, as the matcher
+    // reads them.
     bool escape = false;
+    bool escapedRun = false;
     size_t previous = n;   // start of the character before the current one; n: none
     for (size_t i = 0; i < n;) {
         const unsigned char c = byte(i);
         const size_t start = i;
+        const bool escaped = escape;
+        const bool continued = escapedRun;
+        escape = false;
+        escapedRun = false;
         if (IsLeadByte(c)) {
-            escape = false;
             i += i + 1 < n ? 2 : 1;
             previous = start;
             continue;
@@ -130,27 +138,22 @@ int KanaPattern(std::string& text)
         if (IsKana(c)) {
             // Directly after a backslash the matcher reads a kana as itself; a class
             // written there would turn its "[" into a literal.
-            const bool escaped = escape && byte(i - 1) == '\\';
             if (!inClass && !escaped) cls[i] = Cls::Kana;
-            escape = false;
         } else if (IsAlpha(c) || IsDigit(c) || c == '-' || c == kProlonged) {
-            if (!inClass && !escape)
-                cls[i] = IsAlpha(c) ? Cls::Letter : IsDigit(c) ? Cls::Digit : Cls::Hyphen;
+            if (escaped || continued) escapedRun = true;
+            else if (!inClass) cls[i] = IsAlpha(c) ? Cls::Letter : IsDigit(c) ? Cls::Digit : Cls::Hyphen;
         } else if (c == '$') {
-            if (!escape) {
+            if (!escaped) {
                 cls[i] = Cls::LineEnd;
                 inClass = false;
             }
-            escape = false;
         } else if (c == '[' || c == ']') {
-            if (!escape) inClass = c == '[';
-            escape = false;
+            if (!escaped) inClass = c == '[';
         } else if (c == '\\') {
-            escape = !escape;
+            escape = !escaped;
         } else if (c == kVoicedMark || c == kSemiVoicedMark) {
             // The mark joins the kana before it (from byte 1 on, so ｶﾞ at the start
             // pairs too) when that kana has the voiced or semi-voiced form.
-            escape = false;
             if (i > 0 && !inClass && previous < n && cls[previous] == Cls::Kana) {
                 const unsigned char k = byte(previous);
                 const bool voiced = c == kVoicedMark;
@@ -159,8 +162,6 @@ int KanaPattern(std::string& text)
                     cls[i] = Cls::Dropped;
                 }
             }
-        } else {
-            escape = false;
         }
         ++i;
         previous = start;

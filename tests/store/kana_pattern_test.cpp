@@ -42,6 +42,13 @@ const KanaCase kBuilt[] = {
     {"escape stays on for JIS digits", "\\J82A0b", "\\J82A0b"},
     {"escape ends at another byte", "\\t.a", "\\t.[aAＡａ]"},
     {"escaped backslash", "\\\\a", "\\\\[aAＡａ]"},
+    // After "\t", "\x41" and the like the matcher reads "$", "[", "]" and "\" as
+    // operators again, so they keep their meaning here too.
+    {"line end after an escaped letter", "\\t$", "\\t\\r\\n"},
+    {"line end after hex digits", "\\x41$", "\\x41\\r\\n"},
+    {"class after an escaped letter", "\\t[ab]c", "\\t[ab][cCＣｃ]"},
+    {"backslash after an escaped letter escapes", "\\t\\$", "\\t\\$"},
+    {"escaped bracket after an escaped letter", "\\t\\[a", "\\t\\[[aAＡａ]"},
     {"escaped bracket opens no class", "\\[a", "\\[[aAＡａ]"},
     {"escaped dollar", "\\$", "\\$"},
     {"escaped kana stays", "\\ｶﾞ", "\\ｶﾞ"},
@@ -69,7 +76,7 @@ TEST(KanaPattern, BuildsThePattern)
 
 TEST(KanaPattern, AnUnclosedClassIsRefusedAndTheTextKept)
 {
-    const char* const kUnclosed[] = {"x[yz", "[", "[\\]", "a[b\\]", "[]]["};
+    const char* const kUnclosed[] = {"x[yz", "[", "[\\]", "a[b\\]", "[]][", "\\t[a", "\\x41[b"};
     for (const char* t : kUnclosed) {
         std::string text = t;
         EXPECT_EQ(KanaPattern(text), 0) << t;
