@@ -352,8 +352,16 @@ void TMultiOpenDlg::ListFiles()
     SortFileRecords(records_, SortKey());
     const bool ascending = sortOrder_->checkedId() != 615;
     files_->clear();
-    for (const std::string& item : ListItems(records_, ascending, startHasWildcard_, TodayNumber()))
-        files_->addItem(platform::ToScreen(item));
+    // A name is shown as the file system spells it and keeps its bytes with the item,
+    // so the selected file comes back exactly as it is on disk.
+    for (const std::string& item : ListItems(records_, ascending, startHasWildcard_, TodayNumber())) {
+        const std::string name = ItemFileName(item, startHasWildcard_);
+        const std::string mark = item.substr(0, item.size() - name.size());
+        auto* entry = new QListWidgetItem(QString::fromLatin1(mark.c_str()) +
+                                          QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
+        entry->setData(Qt::UserRole, QByteArray(item.data(), static_cast<qsizetype>(item.size())));
+        files_->addItem(entry);
+    }
 
     const QString text = pattern_->currentText();
     std::vector<std::string> history = PatternHistory();
@@ -371,7 +379,7 @@ void TMultiOpenDlg::Reselect(bool afterConfirmStep)
     if (!preselection_.empty()) {
         bool found = false;
         for (int r = 0; r < files_->count(); ++r) {
-            const std::string name = ItemFileName(Cp932(files_->item(r)->text()), startHasWildcard_);
+            const std::string name = ItemFileName(ItemBytes(r), startHasWildcard_);
             if (strcasecmp(name.c_str(), preselection_.c_str()) == 0) {
                 files_->item(r)->setSelected(true);
                 found = true;
@@ -496,18 +504,22 @@ void TMultiOpenDlg::Confirm()
     SelectionPositions() = rows;
     selected_.clear();
     for (int r : rows)
-        selected_.push_back(WithSlash(CurrentDirectory()) +
-                            ItemFileName(Cp932(files_->item(r)->text()), startHasWildcard_));
+        selected_.push_back(WithSlash(CurrentDirectory()) + ItemFileName(ItemBytes(r), startHasWildcard_));
     records_.clear();
     PutCurrentDirectoryOnTop();
     SaveRegistry();
     done(platform::IdOk);
 }
 
+std::string TMultiOpenDlg::ItemBytes(int row) const
+{
+    return files_->item(row)->data(Qt::UserRole).toByteArray().toStdString();
+}
+
 std::vector<std::string> TMultiOpenDlg::Items() const
 {
     std::vector<std::string> items;
-    for (int r = 0; r < files_->count(); ++r) items.push_back(Cp932(files_->item(r)->text()));
+    for (int r = 0; r < files_->count(); ++r) items.push_back(ItemBytes(r));
     return items;
 }
 

@@ -38,7 +38,8 @@ public:
     // Button 1, a double click on a file, a pick from a history or Enter.
     void Confirm();
 
-    // What the dialog shows (tests).
+    // What the dialog shows (tests): the items with their marks, names in the bytes of
+    // the file system.
     std::vector<std::string> Items() const;
     std::vector<int> SelectedRows() const;
     std::vector<std::string> PatternHistory() const;
@@ -62,6 +63,7 @@ private:
     void EnterDirectoryEntry(QListWidgetItem* item);
     std::string DirectoryOfEntry(const QListWidgetItem* item) const;
     std::string PatternText() const;
+    std::string ItemBytes(int row) const;   // the item's mark and file name as listed
     void ReadRegistry();
     void SaveRegistry();
     void PutCurrentDirectoryOnTop();

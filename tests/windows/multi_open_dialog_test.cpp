@@ -94,6 +94,21 @@ TEST_F(MultiOpenDialog, TodaysFilesAreMarkedAndTheNamesComeBackWithoutMarks)
     EXPECT_EQ(TMultiOpenDlg::SelectionPositions(), (std::vector<int>{0, 1}));
 }
 
+// File names are the file system's own bytes (UTF-8 here): shown as such and handed
+// back unchanged, whether or not cp932 could hold them.
+TEST_F(MultiOpenDialog, FileNamesComeBackAsTheyAreOnDisk)
+{
+    const std::string name = u8"日本語テスト.LOG";
+    File(name);
+    auto d = Open(dir_ + "*.LOG");
+    auto* list = qobject_cast<QListWidget*>(platform::ControlById(d.get(), 603));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8(u8"*日本語テスト.LOG"));
+    Select(*d, {0});
+    Click(*d, 1);
+    EXPECT_EQ(selected_, (std::vector<std::string>{dir_ + name}));
+}
+
 TEST_F(MultiOpenDialog, ANamedFileStartsWithItsPatternAndNoMarks)
 {
     File("EDITOR.EXE");
