@@ -101,7 +101,7 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
             const bool loaded = std::any_of(state_.loadedFiles.begin(), state_.loadedFiles.end(),
                                             [&](const std::string& f) { return platform::SameFile(f, name); });
             if (!loaded) continue;
-            platform::MessageBox(this, name + "\r\n\r\nﾌｧｲﾙ選択が重複していますので\r\n追加読み込みしません!", kCaption,
+            platform::MessageBox(this, FileNameText(name) + "\r\n\r\nﾌｧｲﾙ選択が重複していますので\r\n追加読み込みしません!", kCaption,
                                  Icon::Warning);
             name = kDuplicateMarker;
         }

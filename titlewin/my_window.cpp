@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
+#include <QStringDecoder>
 #include <QListWidget>
 #include <QTimer>
 
@@ -64,6 +65,23 @@ std::string JoinCommandLine(int argc, char** argv)
     return line;
 }
 
+std::string FileNameText(const std::string& path)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString shown = utf8.decode(QByteArrayView(path.data(), static_cast<qsizetype>(path.size())));
+    if (utf8.hasError()) return path;
+    std::string out;
+    if (platform::FromScreen(shown, out)) return out;
+    out.clear();
+    for (qsizetype i = 0; i < shown.size();) {
+        const qsizetype n = shown[i].isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
+        std::string piece;
+        out += platform::FromScreen(shown.mid(i, n), piece) ? piece : std::string("?");
+        i += n;
+    }
+    return out;
+}
+
 TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments)
     : Frame(kAppName, "MK4WIN"), commandLine_(std::move(commandLine)), arguments_(std::move(arguments))
 {
@@ -90,7 +108,7 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
         QWidget* grabber = QWidget::mouseGrabber();
         if (grabber) grabber->releaseMouse();
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        platform::MessageBox(this, text, caption);
+        platform::MessageBox(this, text, FileNameText(caption));
         QApplication::restoreOverrideCursor();
         if (grabber) grabber->grabMouse();
     });
@@ -330,7 +348,7 @@ bool TMyWindow::OpenArticleWindow(int position, bool replaceable)
     std::string file = a->fileIndex >= 0 && a->fileIndex < static_cast<int>(state_.loadedFiles.size())
                            ? state_.loadedFiles[static_cast<size_t>(a->fileIndex)] : std::string();
     char caption[512];
-    std::snprintf(caption, sizeof caption, "%s%s   【 %d/%d 】", replaceable ? "★ " : "", file.c_str(), position + 1,
+    std::snprintf(caption, sizeof caption, "%s%s   【 %d/%d 】", replaceable ? "★ " : "", FileNameText(file).c_str(), position + 1,
                   state_.shownCount);
     std::string titleLine = TitleLineOf(*a);
     QWidget* window = CreateArticleWindow(caption, replaceable, slot, titleLine);

@@ -126,7 +126,7 @@ void TMyWindow::SetUpTitleMenu(const std::string& fileName)
         toolFlags_.Set(814, false);
     }
     if (state_.markCounter == 0) menu.Enable(133, false);
-    SetCaption(std::string("MIRUKA - ") + (state_.loadedFileCount != 0 ? std::string("ﾏﾙﾁﾌｧｲﾙ") : fileName));
+    SetCaption(std::string("MIRUKA - ") + (state_.loadedFileCount != 0 ? std::string("ﾏﾙﾁﾌｧｲﾙ") : FileNameText(fileName)));
 }
 
 void TMyWindow::AddRecentFilesToMenu()
@@ -139,7 +139,9 @@ void TMyWindow::AddRecentFilesToMenu()
             UseMenu(name);
         }
     }
-    const std::vector<std::string> texts = RecentMenuTexts(settings_.recentFiles);
+    RecentFileList shown = settings_.recentFiles;
+    for (std::string& name : shown) name = FileNameText(name);
+    const std::vector<std::string> texts = RecentMenuTexts(shown);
     if (texts.empty()) return;
     MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Separator});
     for (size_t n = 0; n < texts.size(); ++n)

@@ -2,6 +2,7 @@
 // loading and the recent files, the title lines, the toolbar and its tips, the
 // status line, the order, mark, filter and jump commands.
 #include <QAbstractButton>
+#include <QAction>
 #include <QTest>
 
 #include <unistd.h>
@@ -598,6 +599,24 @@ TEST_F(TitleListWindow, AnUnreadableLogIsReported)
     EXPECT_EQ(script_.Messages()[0].caption, gone);
     EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{a}));
     EXPECT_EQ(S().shownCount, 2);
+}
+
+// A log whose name the file system spells in UTF-8 reads right in the caption, the
+// recent files of the menu and the duplicate message.
+TEST_F(TitleListWindow, FileNamesReadAsTheFileSystemSpellsThem)
+{
+    const std::string a = ForumLog(u8"ログ.LOG", 2);
+    W().Load(false, a);
+    EXPECT_EQ(W().windowTitle(), QStringLiteral("MIRUKA - ") + QString::fromUtf8(a.c_str()));
+    ASSERT_NE(W().MenuBar().Action(250), nullptr);
+    EXPECT_EQ(W().MenuBar().Action(250)->text(), QStringLiteral("&0: ") + QString::fromUtf8(a.c_str()));
+    EXPECT_EQ(W().Config().recentFiles[0], a);   // the name itself is kept as it is
+
+    S().selectedFiles = {a};
+    S().dropLoad = true;
+    W().Command(CM_APPEND_LOAD);
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(platform::ToScreen(script_.Messages()[0].text).section(QStringLiteral("\r"), 0, 0), QString::fromUtf8(a.c_str()));
 }
 
 TEST_F(TitleListWindow, ARelativeNameIsLoadedAndRememberedWithItsDirectory)
