@@ -15,7 +15,8 @@ std::vector<const CliCommand*>& Registry()
     return commands;
 }
 
-std::string Convert(const std::string& in, const char* to, const char* from)
+// Converts `in`; a byte that cannot be converted becomes '?' and clears *exact.
+std::string Convert(const std::string& in, const char* to, const char* from, bool* exact = nullptr)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return in;
@@ -30,6 +31,7 @@ std::string Convert(const std::string& in, const char* to, const char* from)
         out.append(buf, dst - buf);
         if (r == static_cast<size_t>(-1) && errno != E2BIG) {
             out.push_back('?');   // unmappable or cut byte: skip it
+            if (exact != nullptr) *exact = false;
             ++src;
             --left;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -49,6 +51,26 @@ CliCommand::CliCommand(const char* n, const char* u, CommandFn r) : name(n), usa
 const std::vector<const CliCommand*>& Commands() { return Registry(); }
 
 std::string Utf8ToCp932(const std::string& utf8) { return Convert(utf8, "CP932", "UTF-8"); }
+
+bool TypedTextToCp932(const std::string& utf8, std::string* cp932)
+{
+    // Forms an input method writes for characters that cp932 holds under another code,
+    // as UTF-8 bytes: 〜 − ‖ ¢ £ ¬ ¥ become ～ － ∥ ￠ ￡ ￢ and the backslash.
+    static const struct { const char* typed; const char* stored; } kFolds[] = {
+        {"\xE3\x80\x9C", "\xEF\xBD\x9E"}, {"\xE2\x88\x92", "\xEF\xBC\x8D"},
+        {"\xE2\x80\x96", "\xE2\x88\xA5"}, {"\xC2\xA2", "\xEF\xBF\xA0"},
+        {"\xC2\xA3", "\xEF\xBF\xA1"}, {"\xC2\xAC", "\xEF\xBF\xA2"}, {"\xC2\xA5", "\x5C"},
+    };
+    std::string folded = utf8;
+    for (const auto& f : kFolds) {
+        const std::string typed = f.typed, stored = f.stored;
+        for (size_t at = folded.find(typed); at != std::string::npos; at = folded.find(typed, at + stored.size()))
+            folded.replace(at, typed.size(), stored);
+    }
+    bool exact = true;
+    *cp932 = Convert(folded, "CP932", "UTF-8", &exact);
+    return exact;
+}
 std::string Cp932ToUtf8(const std::string& cp932) { return Convert(cp932, "UTF-8", "CP932"); }
 
 void Print(const std::string& cp932, const CliOptions& options)

@@ -27,6 +27,9 @@ void PrintError(const std::string& cp932, const CliOptions& options);  // stderr
 
 // Conversions at the edge. Unmappable input becomes '?'.
 std::string Utf8ToCp932(const std::string& utf8);
+// What a user typed, in cp932: input-method forms folded first; false when a character
+// has no cp932 form.
+bool TypedTextToCp932(const std::string& utf8, std::string* cp932);
 std::string Cp932ToUtf8(const std::string& cp932);
 
 }  // namespace miruka::cli

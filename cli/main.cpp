@@ -44,8 +44,17 @@ int main(int argc, char** argv)
         if (words[i] == "--sjis") { options.sjis = true; continue; }
         args.push_back(words[i]);
     }
-    if (!options.sjis)
-        for (std::string& a : args) a = Utf8ToCp932(a);
+    if (!options.sjis) {
+        for (std::string& a : args) {
+            std::string cp932;
+            if (!TypedTextToCp932(a, &cp932)) {
+                std::fprintf(stderr, "miruka-cli: the argument \"%s\" holds a character with no Shift-JIS form\n",
+                             a.c_str());
+                return 2;
+            }
+            a = cp932;
+        }
+    }
 
     miruka::SetMessageSink([&options](const std::string& text, const std::string& caption) {
         PrintError(caption + ": " + text + "\n", options);

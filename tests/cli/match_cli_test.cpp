@@ -29,6 +29,7 @@ TEST(MatchCli, PrintsTheFirstMatchInBytesAndCharacters)
         {"not found", {"match", "ab?c", "xxabbcyy"}, 1, "no match\n"},
         {"anchored", {"match", "^ab", "xab"}, 1, "no match\n"},
         {"raw cp932 arguments", {"--sjis", "match", "ｶ", "ｱｶ"}, 0, "1 1 1 1\n"},
+        {"an input method's wave dash is the cp932 one", {"match", u8"\u301C", u8"a\uFF5Eb"}, 0, "1 1 2 1\n"},
     };
     for (const CliCase& c : cases) {
         const CliRun run = RunCli(c.args);
@@ -47,6 +48,14 @@ TEST(MatchCli, WrongArgumentCountIsAUsageError)
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
     }
+}
+
+TEST(MatchCli, ACharacterWithoutAShiftJisFormIsRefused)
+{
+    const CliRun run = RunCli({"match", u8"\U0001F600", "x"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("no Shift-JIS form"), std::string::npos) << run.err;
 }
 
 }  // namespace
