@@ -125,6 +125,7 @@ private:
     bool StartArticle(int32_t kind, ParseLine& p);
     bool CloseArticle(int64_t end, int counted, bool checkDropFirst);
     void ReopenPrevious();
+    void RestoreDropped(Article& a);
     void RestartHere(const ParseLine& p);
     void SearchLine(const ParseLine& p, int lineClass);
     int FirstOfThisLine() const { return joined_ ? lineNo_ - 1 : lineNo_; }
@@ -152,6 +153,10 @@ private:
     bool matched_ = false;
     bool dropFirst_ = false;
     bool lastCloseKept_ = false;   // the article closed last was kept in the table
+    // While searching: a copy of the article closed last when it was dropped, since a
+    // start line that fails its header overwrites its slot but continues its text.
+    Article dropped_{};
+    bool droppedValid_ = false;
     bool joined_ = false;
     bool notSearched_ = false;   // a recogniser asked that this line is not searched
     bool reopenedThisLine_ = false;
@@ -281,6 +286,8 @@ bool Loader::CloseArticle(int64_t end, int counted, bool checkDropFirst)
         else
             a->lineCount = counted;
         lastCloseKept_ = (matched_ || noSearch_) && !(checkDropFirst && dropFirst_);
+        droppedValid_ = !lastCloseKept_ && !noSearch_;
+        if (droppedValid_) dropped_ = *a;
         if (lastCloseKept_) {
             a->state = kStateShown;
             SetN(n_ + 1);
@@ -299,19 +306,25 @@ bool Loader::CloseArticle(int64_t end, int counted, bool checkDropFirst)
 }
 
 // The line continues the article before: that article is built again. When the
-// article closed last was kept, it is the one before the record being built; while
-// searching, one that was dropped is still the record at slot n (or was overwritten
-// by the start that failed). An article of an earlier file is never re-opened, since
-// its text lies in another file.
+// article closed last was kept, it is the one before the record being built. While
+// searching, one that was dropped goes on in its own slot, from the copy taken when it
+// closed (a start that failed may have reused the slot); when no article closed before
+// in this file, the lines belong to none, as in a plain load. An article of an earlier
+// file is never re-opened, since its text lies in another file.
 void Loader::ReopenPrevious()
 {
     reopenedThisLine_ = true;
     ctx_.bodyOpen = true;
     ctx_.headerOpen = false;
+    bool restore = false;
     if (noSearch_ || lastCloseKept_) {
         SetN(n_ - 1);
         matched_ = !noSearch_;   // a kept article matched
         lastCloseKept_ = false;
+    } else if (droppedValid_) {
+        restore = true;
+    } else {
+        dropFirst_ = true;
     }
     if (n_ < startCount_) {
         SetN(startCount_);
@@ -322,8 +335,26 @@ void Loader::ReopenPrevious()
         ctx_.bodyOpen = false;
         return;
     }
+    if (restore) RestoreDropped(*a);
     a->state = kStateBuilding;
     first_ = lineNo_ - 1 - a->lineCount;
+}
+
+// The dropped article goes on: its record comes back into the slot that a failed
+// start reused. A hit in the lines of that start belongs to it now.
+void Loader::RestoreDropped(Article& a)
+{
+    droppedValid_ = false;
+    if (a.offset == dropped_.offset) return;   // the slot still holds it
+    const bool hit = matched_ && a.hitLine != kNoHit;
+    const int hitAt = a.firstLine + a.hitLine;
+    const int32_t column = a.hitColumn, length = a.hitLength;
+    a = dropped_;
+    if (hit) {
+        a.hitLine = hitAt - a.firstLine;
+        a.hitColumn = column;
+        a.hitLength = length;
+    }
 }
 
 Loader::Flow Loader::NoHeaderOpen(ParseLine& p, int& lineClass)
@@ -433,14 +464,17 @@ Loader::Flow Loader::HeaderOpen(ParseLine& p)
         return Flow::kNextLine;
     case kContinuation:
         if (!reopenedThisLine_) ReopenPrevious();
-        return Flow::kNextLine;
+        return Flow::kSearch;   // the line is the re-opened article's text
     case kBody:
         ctx_.bodyOpen = true;
         ctx_.headerOpen = false;
         return Flow::kNextLine;
     case kNotThisKind:
     default:
-        if (ReopensOnNotThisKind(ctx_.currentKind) && !reopenedThisLine_) ReopenPrevious();
+        if (ReopensOnNotThisKind(ctx_.currentKind)) {
+            if (!reopenedThisLine_) ReopenPrevious();
+            return Flow::kSearch;   // the line is the re-opened article's text
+        }
         return Flow::kNextLine;
     }
 }

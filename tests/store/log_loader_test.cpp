@@ -553,6 +553,7 @@ TEST(LoadLog, WhileSearchingContinuationLinesJoinTheSameArticleAsInAPlainLoad)
         int count;
         const char* number;
         std::string text;
+        int hitLine = -1;   // checked when not -1
     } cases[] = {
         // A kept article, then a start line whose header fails: the lines after it
         // continue the kept article, and the failed start makes no article of its own.
@@ -564,6 +565,20 @@ TEST(LoadLog, WhileSearchingContinuationLinesJoinTheSameArticleAsInAPlainLoad)
         {"conference line after a dropped article",
          Mail("0", "needle\r\n") + Mail("1", "x\r\n") + "- FMIRU  FOR(12):name\r\nneedle\r\n" + Mail("3", ""), 2, "1",
          Mail("1", "x\r\n") + "- FMIRU  FOR(12):name\r\nneedle\r\n"},
+        // A start line whose header fails after an article without the text: that
+        // article goes on, although the failed start reused its slot.
+        {"failed start after a dropped article",
+         Mail("0", "needle\r\n") + Mail("1", "x\r\n") + "MAIL 2\r\nnot a sender\r\nneedle\r\n" + Mail("3", ""), 2,
+         "1", Mail("1", "x\r\n") + "MAIL 2\r\nnot a sender\r\nneedle\r\n"},
+        {"the text in the line that failed the header",
+         Mail("1", "x\r\n") + "MAIL 2\r\nnot a sender, needle\r\n" + Mail("3", ""), 1, "1",
+         Mail("1", "x\r\n") + "MAIL 2\r\nnot a sender, needle\r\n"},
+        {"the text in the failed start line",
+         Mail("1", "x\r\n") + "MAIL 2needle\r\nnot a sender\r\n" + Mail("3", ""), 1, "1",
+         Mail("1", "x\r\n") + "MAIL 2needle\r\nnot a sender\r\n", 5},
+        // Before any article of the file, the lines of a failed start belong to none.
+        {"failed start before any article",
+         std::string("MAIL 2\r\nneedle\r\n") + Mail("3", "needle\r\n"), 1, "3", Mail("3", "needle\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -572,6 +587,7 @@ TEST(LoadLog, WhileSearchingContinuationLinesJoinTheSameArticleAsInAPlainLoad)
         ASSERT_EQ(search.Count(), c.count);
         EXPECT_STREQ(search[c.count - 1].number, c.number);
         EXPECT_EQ(search.Text(c.count - 1), c.text);
+        if (c.hitLine != -1) EXPECT_EQ(search[c.count - 1].hitLine, c.hitLine);
 
         Load plain;
         plain.Add(c.log);
