@@ -1,6 +1,8 @@
 // What the title window shows: the title list and its rows, the menu and caption for
 // loaded logs, the recent files in the menu, the status line, the toolbar and its tips.
 
+#include <QCursor>
+
 #include <cstdio>
 
 #include "dialogs/help_window.h"
@@ -200,7 +202,14 @@ void TMyWindow::ToolbarTipCheck(int x, int y)
 
 void TMyWindow::HideToolTip()
 {
-    if (tips_) tips_->Hide();
+    if (!tips_) return;
+    if (settings_.toolBar != 1 || !titleToolBar_) {
+        tips_->Hide();
+        return;
+    }
+    // A click may come before the idle check has seen the mouse on the button.
+    const QPoint mouse = Client()->mapFromGlobal(QCursor::pos());
+    tips_->HideAt(mouse.x(), mouse.y(), titleToolBar_->OrderLabels());
 }
 
 void TMyWindow::TimerFired(int id)

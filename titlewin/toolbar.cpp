@@ -158,6 +158,12 @@ void ToolbarTips::Hide()
     suppressed_ = true;
 }
 
+void ToolbarTips::HideAt(int x, int y, const std::vector<std::string>& orderLabels)
+{
+    Hide();
+    text_ = y >= 0 && y < kToolButtonWidth ? ToolTipTextAt(x, orderLabels) : std::string();
+}
+
 void ToolbarTips::StartPolling(QWidget* client, std::function<bool()> enabled, std::vector<std::string> orderLabels)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || poll_ != nullptr) return;

@@ -53,6 +53,9 @@ public:
     void TimerFired();
     // Before a command: no tip, and none for this button until the mouse leaves it.
     void Hide();
+    // The same with the mouse at (x, y) in the owner's client coordinates: the button
+    // under it is the one kept quiet, even when no check has seen the mouse there yet.
+    void HideAt(int x, int y, const std::vector<std::string>& orderLabels);
 
     THelpWindow* Tip() const;
     const std::string& Text() const { return text_; }

@@ -3,6 +3,7 @@
 // status line, the order, mark, filter and jump commands.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCursor>
 #include <QTest>
 
 #include <unistd.h>
@@ -302,6 +303,23 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
     EXPECT_FALSE(W().Timer().Running(789));
     W().ToolbarTipCheck(103, 10);  // a separator: the mouse left the button
     W().ToolbarTipCheck(42, 10);
+    EXPECT_TRUE(W().Timer().Running(789));
+}
+
+// A button clicked before any check saw the mouse on it: the command's hiding of the
+// tip still keeps the tip of that button away until the mouse leaves it.
+TEST_F(TitleListWindow, NoTipForTheButtonJustClicked)
+{
+    W().Load(false, ForumLog("A.LOG", 3));
+    W().Command(142);                  // the ID column, so that 141 has work to do
+    W().ToolbarTipCheck(290, 10);      // the last check saw the ID column button
+    QCursor::setPos(W().Client()->mapToGlobal(QPoint(253, 10)));
+    ASSERT_EQ(W().Client()->mapFromGlobal(QCursor::pos()), QPoint(253, 10));
+    W().Command(141);                  // the forum column button, clicked at once
+    W().ToolbarTipCheck(253, 10);
+    EXPECT_TRUE(W().Tips().Suppressed());
+    EXPECT_FALSE(W().Timer().Running(789));
+    W().ToolbarTipCheck(290, 10);      // on to the next button: its tip comes
     EXPECT_TRUE(W().Timer().Running(789));
 }
 
