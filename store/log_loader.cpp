@@ -261,6 +261,9 @@ bool Loader::StartArticle(int32_t kind, ParseLine& p)
     ctx_.headerStep1Done = false;
     ctx_.headerStep2Done = false;
     ctx_.headerDoneEarly = false;
+    // A sender still awaited belongs to the article before: a "From:" line of this
+    // one must not name it.
+    ctx_.senderPending = false;
     InitArticle(*slot, kind, static_cast<uint32_t>(n_), static_cast<int32_t>(p.offset), fileIndex_);
     first_ = FirstOfThisLine();
     slot->firstLine = first_;

@@ -76,7 +76,12 @@ int Record(ParseLine& p, int answer)
 
 // Kind 1.
 int MailTest1(ParseLine& p) { return Record(p, Starts(p, "発信者：")); }
-void MailStep1(ParseLine& p) { CopyAfter(p.article->id, 8, p, std::strlen("発信者：")); }
+// A sender ID "IDMHS…" leaves the sender to a later "From:" line.
+void MailStep1(ParseLine& p)
+{
+    CopyAfter(p.article->id, 8, p, std::strlen("発信者："));
+    if (std::strncmp(p.article->id, "IDMHS", 5) == 0) p.ctx.senderPending = true;
+}
 int MailTest2(ParseLine& p) { return Record(p, Starts(p, "受信者：")); }
 int MailTest3(ParseLine& p) { return Record(p, Starts(p, "文書名：")); }
 void MailStep3(ParseLine& p) { CopyAfter(p.article->title, 60, p, std::strlen("文書名：")); }
@@ -594,6 +599,28 @@ TEST(LoadLog, WhileSearchingContinuationLinesJoinTheSameArticleAsInAPlainLoad)
         bool found = false;
         for (int i = 0; i < plain.Count(); ++i) found = found || plain.Text(i) == c.text;
         EXPECT_TRUE(found) << "the plain load has the same article";
+    }
+}
+
+TEST(LoadLog, AFromLineNamesTheSenderOnlyOfTheArticleThatAwaitsIt)
+{
+    const struct {
+        const char* name;
+        std::string log;
+        int article;
+        std::string titleEnd;
+    } cases[] = {
+        {"the awaited line", Mail("MHS1", "From: taro@example.jp\r\nbody\r\n"), 0, "  taro@example.jp"},
+        {"a later article's line", Mail("MHS1", "body\r\n") + Mail("2", "From: taro@example.jp\r\n"), 1, "subject 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load load;
+        load.Add(c.log);
+        ASSERT_GT(load.Count(), c.article);
+        const std::string title = load[c.article].title;
+        ASSERT_GE(title.size(), c.titleEnd.size());
+        EXPECT_EQ(title.substr(title.size() - c.titleEnd.size()), c.titleEnd);
     }
 }
 
