@@ -166,19 +166,29 @@ void ToolbarTips::HideAt(int x, int y, const std::vector<std::string>& orderLabe
 
 void ToolbarTips::StartPolling(QWidget* client, std::function<bool()> enabled, std::vector<std::string> orderLabels)
 {
+    client_ = client;
+    enabled_ = std::move(enabled);
+    pollLabels_ = std::move(orderLabels);
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || poll_ != nullptr) return;
     poll_ = new QTimer(owner_);
-    QObject::connect(poll_, &QTimer::timeout, owner_, [this, client, enabled, orderLabels] {
-        // The check runs when the mouse has moved, as an idle-time check after mouse
-        // messages does; a still mouse lets timer 789 run out.
-        const QPoint global = QCursor::pos();
-        if (global == polled_) return;
-        polled_ = global;
-        if (!owner_->isVisible() || !owner_->frameGeometry().contains(global) || !enabled()) return;
-        const QPoint p = client->mapFromGlobal(global);
-        Check(p.x(), p.y(), orderLabels, global);
-    });
+    QObject::connect(poll_, &QTimer::timeout, owner_, [this] { PollOnce(); });
     poll_->start(100);
+}
+
+void ToolbarTips::PollOnce()
+{
+    // The check runs when the mouse has moved, as an idle-time check after mouse
+    // messages does; a still mouse lets timer 789 run out.
+    const QPoint global = QCursor::pos();
+    if (global == polled_ || client_ == nullptr) return;
+    polled_ = global;
+    if (!owner_->isVisible() || !owner_->frameGeometry().contains(global) || (enabled_ && !enabled_())) return;
+    const QPoint p = client_->mapFromGlobal(global);
+    const bool tipShown = tip_ != nullptr;
+    Check(p.x(), p.y(), pollLabels_, global);
+    // Closing a tip for the next button is followed by another idle check, which
+    // starts the new button's tip.
+    if (tipShown && tip_ == nullptr) Check(p.x(), p.y(), pollLabels_, global);
 }
 
 }  // namespace miruka

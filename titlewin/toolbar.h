@@ -62,8 +62,10 @@ public:
     bool Suppressed() const { return suppressed_; }
 
     // Polls the mouse while it is over the owner (not under the offscreen platform,
-    // where tests call Check themselves). `client` maps the position.
+    // where tests call Check or PollOnce themselves). `client` maps the position.
     void StartPolling(QWidget* client, std::function<bool()> enabled, std::vector<std::string> orderLabels);
+    // One poll: the check when the mouse has moved since the last poll.
+    void PollOnce();
 
 private:
     QWidget* owner_;
@@ -75,6 +77,9 @@ private:
     bool suppressed_ = false;
     QTimer* poll_ = nullptr;
     QPoint polled_;
+    QWidget* client_ = nullptr;
+    std::function<bool()> enabled_;
+    std::vector<std::string> pollLabels_;
 };
 
 }  // namespace miruka

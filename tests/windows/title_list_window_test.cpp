@@ -323,6 +323,24 @@ TEST_F(TitleListWindow, NoTipForTheButtonJustClicked)
     EXPECT_TRUE(W().Timer().Running(789));
 }
 
+// The mouse polled onto the next button while a tip shows: the old tip closes and the
+// new one follows, though the mouse then rests.
+TEST_F(TitleListWindow, APolledMoveToTheNextButtonBringsItsTip)
+{
+    ToolbarTips& tips = W().Tips();
+    QCursor::setPos(W().Client()->mapToGlobal(QPoint(10, 10)));
+    tips.PollOnce();
+    tips.TimerFired();
+    ASSERT_NE(tips.Tip(), nullptr);
+    QCursor::setPos(W().Client()->mapToGlobal(QPoint(42, 10)));
+    tips.PollOnce();
+    EXPECT_EQ(tips.Tip(), nullptr);
+    EXPECT_EQ(tips.Text(), "追加読み込み");
+    EXPECT_TRUE(W().Timer().Running(789));
+    tips.PollOnce();                   // the mouse rests: nothing changes
+    EXPECT_TRUE(W().Timer().Running(789));
+}
+
 TEST_F(TitleListWindow, TipWindowLook)
 {
     THelpWindow tip(&W(), "A&B C", 5, 5);
