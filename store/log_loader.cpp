@@ -262,8 +262,10 @@ bool Loader::StartArticle(int32_t kind, ParseLine& p)
     ctx_.headerStep2Done = false;
     ctx_.headerDoneEarly = false;
     // A sender still awaited belongs to the article before: a "From:" line of this
-    // one must not name it.
+    // one must not name it. An X.400 receipt holds only the mail start line right
+    // after it.
     ctx_.senderPending = false;
+    ctx_.x400Receipt = false;
     InitArticle(*slot, kind, static_cast<uint32_t>(n_), static_cast<int32_t>(p.offset), fileIndex_);
     first_ = FirstOfThisLine();
     slot->firstLine = first_;

@@ -757,6 +757,36 @@ TEST(LoadLogServices, TwentyThousandAndOnePcvanMailsKeepTwentyThousand)
     EXPECT_EQ(base->At(kMaxArticles), nullptr);
 }
 
+// An X.400 receipt makes the next PC-VAN mail start line part of the receipt's mail;
+// once another article has started, a mail start line starts a mail again.
+TEST(LoadLogServices, AnX400ReceiptHoldsOnlyTheMailStartRightAfterIt)
+{
+    const std::string receipt =
+        "#MHSX4001         97/05/06    10:30\r\n発信者：MHSX400       X400GATEWAY\r\n"
+        "受信者：CD654321      鈴木\r\nコメント　：：Ｘ４００受信\r\n";
+    const std::string mail =
+        "#AB123456         97/05/07    11:00\r\n発信者：AB123456      山田　太郎\r\n"
+        "受信者：CD654321      鈴木\r\n文書名：次の件\r\n本文\r\n";
+    const std::string sig = "#12/3\x81\x40 雑談\r\n★タイトル (EF111111)  97/05/06  12:00\r\nタイトル\r\n★内容\r\n本文\r\n";
+    const struct {
+        const char* name;
+        std::string log;
+        int count;
+        const char* lastNumber;
+    } cases[] = {
+        {"the copy right after the receipt", receipt + mail, 1, " MHSX4001"},
+        {"a mail after another article", receipt + sig + mail, 3, " AB123456"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteTempFile("x400.log", c.log);
+        ArticleBase base;
+        ASSERT_EQ(base.LoadLog(path, 0, 0, ""), 1);
+        EXPECT_EQ(base.Count(), c.count);
+        EXPECT_STREQ(base.At(c.count - 1)->number, c.lastNumber);
+    }
+}
+
 }  // namespace
 }  // namespace miruka
 
