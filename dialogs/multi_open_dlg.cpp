@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include <dirent.h>
@@ -51,6 +52,21 @@ std::string Cp932(const QString& text)
     std::string out;
     platform::FromScreen(text, out);
     return out;
+}
+
+// A name or pattern as the file system spells it (what is matched and opened).
+std::string FileSystemText(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+// A name or pattern of the file system for the screen; one that is not UTF-8 is read
+// as cp932.
+QString FileSystemToScreen(const std::string& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return utf8.hasError() ? platform::ToScreen(bytes) : text;
 }
 
 // Names of the visible subdirectories of `directory`, sorted.
@@ -104,7 +120,7 @@ TMultiOpenDlg::TMultiOpenDlg(QWidget* parent, std::string& path, int mode, std::
         ListDirectories(start.directory);
     }
     preselection_ = start.preselection;
-    pattern_->setEditText(platform::ToScreen(start.pattern));
+    pattern_->setEditText(FileSystemToScreen(start.pattern));
 
     ReadRegistry();
     PutCurrentDirectoryOnTop();
@@ -344,7 +360,7 @@ void TMultiOpenDlg::EnterDirectoryEntry(QListWidgetItem* item)
 void TMultiOpenDlg::ListFiles()
 {
     platform::WaitCursor wait(this);
-    const std::string spec = WithSlash(listingDir_) + PatternText();
+    const std::string spec = WithSlash(listingDir_) + FileSystemText(pattern_->currentText());
     const std::string dir = DirectoryOf(spec);
     const std::string name = spec.substr(dir.size());
     size_t longest = 0;
@@ -486,7 +502,7 @@ void TMultiOpenDlg::Confirm()
         return;
     }
 
-    const std::string text = PatternText();
+    const std::string text = FileSystemText(pattern_->currentText());
     if (text.empty()) {
         platform::Beep();
         return;

@@ -109,6 +109,24 @@ TEST_F(MultiOpenDialog, FileNamesComeBackAsTheyAreOnDisk)
     EXPECT_EQ(selected_, (std::vector<std::string>{dir_ + name}));
 }
 
+// A file name typed in the pattern box names the file as the file system spells it.
+TEST_F(MultiOpenDialog, ATypedJapaneseNameNamesTheFileOnDisk)
+{
+    File(u8"ログ.LOG");
+    auto d = Open(dir_ + "*.LOG");
+    d->TypePatternAndEnter("*ログ*");       // typed text is cp932 inside
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{std::string("*") + u8"ログ.LOG"}));
+    d->TypePatternAndEnter("ログ.LOG");
+    EXPECT_EQ(d->result(), platform::IdOk);
+    EXPECT_EQ(path_, dir_ + u8"ログ.LOG");
+
+    // A start path in the file system's spelling shows its pattern as it reads.
+    auto again = Open(dir_ + u8"*ログ*");
+    EXPECT_EQ(qobject_cast<QComboBox*>(platform::ControlById(again.get(), 601))->currentText(),
+              QString::fromUtf8(u8"*ログ*"));
+    EXPECT_EQ(again->Items().size(), 1u);
+}
+
 TEST_F(MultiOpenDialog, ANamedFileStartsWithItsPatternAndNoMarks)
 {
     File("EDITOR.EXE");
