@@ -266,6 +266,8 @@ bool Loader::StartArticle(int32_t kind, ParseLine& p)
     // after it.
     ctx_.senderPending = false;
     ctx_.x400Receipt = false;
+    // The first blank line of a list is looked for after each list's own start.
+    ctx_.blankSeen = false;
     InitArticle(*slot, kind, static_cast<uint32_t>(n_), static_cast<int32_t>(p.offset), fileIndex_);
     first_ = FirstOfThisLine();
     slot->firstLine = first_;

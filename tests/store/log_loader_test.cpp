@@ -787,6 +787,36 @@ TEST(LoadLogServices, AnX400ReceiptHoldsOnlyTheMailStartRightAfterIt)
     }
 }
 
+// An "ＯＳＬ" line followed at once by text is no list: the article before goes on,
+// whatever an earlier list screen left behind.
+TEST(LoadLogServices, AnOslLineInsideAMailContinuesTheMail)
+{
+    const std::string listScreen = "ＯＳＬ\r\n\r\n１．ソフト\r\n番号またはコマンド=jfmiru\r\nようこそ\r\n"
+                                   "ＳＩＧ ミルカの会(MIRU)\r\n";
+    const std::string mail1 = "#AB123456         97/05/07    11:00\r\n発信者：AB123456      山田\r\n"
+                              "受信者：CD654321      鈴木\r\n文書名：件\r\n次を選びます。\r\nＯＳＬ\r\nそこで番号を。\r\n";
+    const std::string mail2 = "#CD654321         97/05/08    09:00\r\n発信者：CD654321      鈴木\r\n"
+                              "受信者：AB123456      山田\r\n文書名：Re:件\r\n了解です。\r\n";
+    const struct {
+        const char* name;
+        std::string log;
+        int count;
+    } cases[] = {
+        {"no list before", mail1 + mail2, 2},
+        {"a list screen before", listScreen + mail1 + mail2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteTempFile("osl-in-mail.log", c.log);
+        ArticleBase base;
+        ASSERT_EQ(base.LoadLog(path, 0, 0, ""), 1);
+        ASSERT_EQ(base.Count(), c.count);
+        const Article& first = *base.At(c.count - 2);
+        EXPECT_EQ(first.length, static_cast<int32_t>(mail1.size()) - 1) << "the mail keeps its lines after ＯＳＬ";
+        EXPECT_STREQ(base.At(c.count - 1)->number, " CD654321");
+    }
+}
+
 }  // namespace
 }  // namespace miruka
 
