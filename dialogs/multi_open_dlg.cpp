@@ -364,6 +364,7 @@ void TMultiOpenDlg::ListFiles()
     const std::string dir = DirectoryOf(spec);
     const std::string name = spec.substr(dir.size());
     size_t longest = 0;
+    listedDir_ = dir;
     records_ = ListMatchingFiles(dir, name, &longest);
     SortFileRecords(records_, SortKey());
     const bool ascending = sortOrder_->checkedId() != 615;
@@ -519,8 +520,10 @@ void TMultiOpenDlg::Confirm()
     if (rows.size() > static_cast<size_t>(kMaxListedFiles)) rows.resize(kMaxListedFiles);
     SelectionPositions() = rows;
     selected_.clear();
-    for (int r : rows)
-        selected_.push_back(WithSlash(CurrentDirectory()) + ItemFileName(ItemBytes(r), startHasWildcard_));
+    // The files come from the directory the list was made of, which a single click in
+    // the directory list may have moved away from the current directory.
+    const std::string listed = listedDir_.empty() ? WithSlash(CurrentDirectory()) : WithSlash(listedDir_);
+    for (int r : rows) selected_.push_back(listed + ItemFileName(ItemBytes(r), startHasWildcard_));
     records_.clear();
     PutCurrentDirectoryOnTop();
     SaveRegistry();

@@ -77,6 +77,7 @@ private:
     platform::RegKey* key_;
 
     std::string listingDir_;
+    std::string listedDir_;             // the directory the file list shows
     std::string preselection_;
     bool startHasWildcard_ = false;
     bool setUp_ = true;

@@ -127,6 +127,25 @@ TEST_F(MultiOpenDialog, ATypedJapaneseNameNamesTheFileOnDisk)
     EXPECT_EQ(again->Items().size(), 1u);
 }
 
+// A single click on a subdirectory makes it the directory of the next listing (a sort
+// button lists it): the files chosen from that list are returned from there.
+TEST_F(MultiOpenDialog, FilesListedFromAClickedDirectoryComeBackFromIt)
+{
+    File("A.LOG");
+    mkdir((dir_ + "sub").c_str(), 0700);
+    WriteFile(dir_ + "sub/B.LOG", "x");
+    auto d = Open(dir_ + "*.LOG");
+    auto* dirs = qobject_cast<QListWidget*>(platform::ControlById(d.get(), 602));
+    const QList<QListWidgetItem*> sub = dirs->findItems(QStringLiteral("[sub]"), Qt::MatchExactly);
+    ASSERT_EQ(sub.size(), 1);
+    emit dirs->itemClicked(sub[0]);
+    Click(*d, 611);
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*B.LOG"}));
+    Select(*d, {0});
+    Click(*d, 1);
+    EXPECT_EQ(selected_, (std::vector<std::string>{dir_ + "sub/B.LOG"}));
+}
+
 TEST_F(MultiOpenDialog, ANamedFileStartsWithItsPatternAndNoMarks)
 {
     File("EDITOR.EXE");
