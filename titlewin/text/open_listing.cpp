@@ -203,6 +203,8 @@ std::vector<std::string> PatternsToSave(const std::vector<std::string>& history,
 
 void AddDirectoryToHistory(std::vector<std::string>& history, const std::string& directory)
 {
+    // Entries keep the case the file system gives them: names that differ only in case
+    // are different directories here, so an upper-cased entry could name none.
     const std::string entry = WithSlash(directory);
     history.erase(std::remove_if(history.begin(), history.end(),
                                  [&](const std::string& h) { return SameFile(h, entry); }),
