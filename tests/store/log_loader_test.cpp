@@ -757,63 +757,43 @@ TEST(LoadLogServices, TwentyThousandAndOnePcvanMailsKeepTwentyThousand)
     EXPECT_EQ(base->At(kMaxArticles), nullptr);
 }
 
-// An X.400 receipt makes the next PC-VAN mail start line part of the receipt's mail;
-// once another article has started, a mail start line starts a mail again.
-TEST(LoadLogServices, AnX400ReceiptHoldsOnlyTheMailStartRightAfterIt)
+// Lines inside and after a PC-VAN mail that look like starts. An X.400 receipt makes
+// the next mail start line part of the receipt's mail, but once another article has
+// started a mail start line starts a mail again. An "ＯＳＬ" line followed at once by
+// text is no list, whatever an earlier list screen left behind: the mail goes on.
+TEST(LoadLogServices, StartLikeLinesAroundPcvanMails)
 {
-    const std::string receipt =
-        "#MHSX4001         97/05/06    10:30\r\n発信者：MHSX400       X400GATEWAY\r\n"
-        "受信者：CD654321      鈴木\r\nコメント　：：Ｘ４００受信\r\n";
-    const std::string mail =
-        "#AB123456         97/05/07    11:00\r\n発信者：AB123456      山田　太郎\r\n"
-        "受信者：CD654321      鈴木\r\n文書名：次の件\r\n本文\r\n";
+    auto mail = [](const std::string& id, const std::string& subject, const std::string& body) {
+        return "#" + id + "         97/05/07    11:00\r\n発信者：" + id + "      山田\r\n受信者：CD654321      鈴木\r\n" +
+               subject + "\r\n" + body;
+    };
+    const std::string receipt = mail("MHSX4001", "コメント　：：Ｘ４００受信", "");
     const std::string sig = "#12/3\x81\x40 雑談\r\n★タイトル (EF111111)  97/05/06  12:00\r\nタイトル\r\n★内容\r\n本文\r\n";
+    const std::string listScreen = "ＯＳＬ\r\n\r\n１．ソフト\r\n番号またはコマンド=jfmiru\r\nようこそ\r\n"
+                                   "ＳＩＧ ミルカの会(MIRU)\r\n";
+    const std::string oslMail = mail("AB123456", "文書名：件", "次を選びます。\r\nＯＳＬ\r\nそこで番号を。\r\n");
+    const std::string last = mail("CD654321", "文書名：Re:件", "了解です。\r\n");
     const struct {
         const char* name;
         std::string log;
         int count;
         const char* lastNumber;
+        int lengthBeforeLast;   // checked when not -1
     } cases[] = {
-        {"the copy right after the receipt", receipt + mail, 1, " MHSX4001"},
-        {"a mail after another article", receipt + sig + mail, 3, " AB123456"},
+        {"the copy right after a receipt", receipt + last, 1, " MHSX4001", -1},
+        {"a mail after a receipt and another article", receipt + sig + last, 3, " CD654321", -1},
+        {"ＯＳＬ in a mail", oslMail + last, 2, " CD654321", static_cast<int>(oslMail.size()) - 1},
+        {"ＯＳＬ in a mail after a list screen", listScreen + oslMail + last, 3, " CD654321",
+         static_cast<int>(oslMail.size()) - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = WriteTempFile("x400.log", c.log);
-        ArticleBase base;
-        ASSERT_EQ(base.LoadLog(path, 0, 0, ""), 1);
-        EXPECT_EQ(base.Count(), c.count);
-        EXPECT_STREQ(base.At(c.count - 1)->number, c.lastNumber);
-    }
-}
-
-// An "ＯＳＬ" line followed at once by text is no list: the article before goes on,
-// whatever an earlier list screen left behind.
-TEST(LoadLogServices, AnOslLineInsideAMailContinuesTheMail)
-{
-    const std::string listScreen = "ＯＳＬ\r\n\r\n１．ソフト\r\n番号またはコマンド=jfmiru\r\nようこそ\r\n"
-                                   "ＳＩＧ ミルカの会(MIRU)\r\n";
-    const std::string mail1 = "#AB123456         97/05/07    11:00\r\n発信者：AB123456      山田\r\n"
-                              "受信者：CD654321      鈴木\r\n文書名：件\r\n次を選びます。\r\nＯＳＬ\r\nそこで番号を。\r\n";
-    const std::string mail2 = "#CD654321         97/05/08    09:00\r\n発信者：CD654321      鈴木\r\n"
-                              "受信者：AB123456      山田\r\n文書名：Re:件\r\n了解です。\r\n";
-    const struct {
-        const char* name;
-        std::string log;
-        int count;
-    } cases[] = {
-        {"no list before", mail1 + mail2, 2},
-        {"a list screen before", listScreen + mail1 + mail2, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = WriteTempFile("osl-in-mail.log", c.log);
+        const std::string path = WriteTempFile("pcvan-mails.log", c.log);
         ArticleBase base;
         ASSERT_EQ(base.LoadLog(path, 0, 0, ""), 1);
         ASSERT_EQ(base.Count(), c.count);
-        const Article& first = *base.At(c.count - 2);
-        EXPECT_EQ(first.length, static_cast<int32_t>(mail1.size()) - 1) << "the mail keeps its lines after ＯＳＬ";
-        EXPECT_STREQ(base.At(c.count - 1)->number, " CD654321");
+        EXPECT_STREQ(base.At(c.count - 1)->number, c.lastNumber);
+        if (c.lengthBeforeLast != -1) EXPECT_EQ(base.At(c.count - 2)->length, c.lengthBeforeLast);
     }
 }
 
