@@ -360,9 +360,9 @@ void TMultiOpenDlg::EnterDirectoryEntry(QListWidgetItem* item)
 void TMultiOpenDlg::ListFiles()
 {
     platform::WaitCursor wait(this);
-    const std::string spec = WithSlash(listingDir_) + FileSystemText(pattern_->currentText());
-    const std::string dir = DirectoryOf(spec);
-    const std::string name = spec.substr(dir.size());
+    const std::string wanted = WithSlash(listingDir_) + FileSystemText(pattern_->currentText());
+    const std::string dir = DirectoryOf(wanted);
+    const std::string name = wanted.substr(dir.size());
     size_t longest = 0;
     listedDir_ = dir;
     records_ = ListMatchingFiles(dir, name, &longest);
