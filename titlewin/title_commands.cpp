@@ -187,10 +187,16 @@ void TMyWindow::MarkThread()
             store.BuildCommentTree(state_.totalCount);
             state_.commentTreeBuilt = true;
         }
+        // The paths hold the places the articles had when the tree was built. Hiding or
+        // showing notices since then moves the places (shown articles sort first) but not
+        // the order of the shown ones, so the thread is found by the place its first
+        // article has in its own path, not by the place it has now.
         const int p = store.FindBySerial(serial);
-        for (int i = p; i < state_.shownCount; ++i) {
+        const Article* root = store.At(p);
+        const int self = root->depth >= 0 && root->depth < 20 ? root->ancestors[root->depth] : -1;
+        for (int i = p; self >= 0 && i < state_.shownCount; ++i) {
             Article* a = store.At(i);
-            if (std::find(std::begin(a->ancestors), std::end(a->ancestors), p) != std::end(a->ancestors))
+            if (std::find(std::begin(a->ancestors), std::end(a->ancestors), self) != std::end(a->ancestors))
                 a->markNo = ++state_.markCounter;
         }
         store.SortArticles(settings_.displayOrder, state_.totalCount);

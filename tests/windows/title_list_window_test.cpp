@@ -443,6 +443,29 @@ TEST_F(TitleListWindow, ThreadMarkMarksTheArticleAndItsComments)
     EXPECT_EQ(At(0).serial, 0u);
 }
 
+// The tree's paths hold the places of a sort that puts shown articles first; after
+// notices were hidden the thread mark still finds the thread's comments.
+TEST_F(TitleListWindow, ThreadMarkAfterTheNoticesChanged)
+{
+    S().selectedFiles = {FixtureLog("pcvan_notices", "N.LOG"), FixtureLog("orders_thread", "T.LOG")};
+    S().dropLoad = true;
+    W().Command(CM_NEW_LOAD);
+    W().Command(154);   // the tree is built with the notices shown
+    W().Command(151);
+    W().Command(162);   // notices hidden: the places of the sort move
+    ASSERT_TRUE(S().commentTreeBuilt);
+    int root = 0;
+    while (root < S().shownCount && At(root).fileIndex != 1) ++root;
+    ASSERT_LT(root, S().shownCount);
+    ASSERT_EQ(std::atoi(At(root).number), 10);
+    S().currentPosition = root;
+    W().Command(134);
+    std::vector<int> numbers;
+    for (int i = 0; i < S().shownCount; ++i)
+        if (At(i).markNo != 0) numbers.push_back(std::atoi(At(i).number));
+    EXPECT_EQ(numbers, (std::vector<int>{10, 11, 12, 11}));   // file order
+}
+
 TEST_F(TitleListWindow, IdSelectionSkipsNoticesAndBlocksTheNoticeSwitch)
 {
     const std::string notices = FixtureLog("pcvan_notices", "N.LOG");
