@@ -117,6 +117,7 @@ void TMyWindow::ChooseDisplayOrder(int order)
     RepaintStatusLine();
     toolFlags_.ChooseOrder(order);
     ApplyToolFlags();
+    RefreshArticleWindows();   // the tree indent shows in order 6 only
 }
 
 void TMyWindow::CommentTreeAtLast()
@@ -173,6 +174,7 @@ void TMyWindow::MarkAll()
     update();
     RepaintStatusLine();
     MenuBar().Enable(133, true);
+    RefreshArticleWindows();
 }
 
 void TMyWindow::MarkThread()
@@ -206,6 +208,7 @@ void TMyWindow::MarkThread()
     }
     RepaintStatusLine();
     MenuBar().Enable(133, true);
+    RefreshArticleWindows();
 }
 
 void TMyWindow::UnmarkAll()
@@ -220,6 +223,7 @@ void TMyWindow::UnmarkAll()
     RepaintStatusLine();
     MenuBar().Enable(133, false);
     update();
+    RefreshArticleWindows();
 }
 
 void TMyWindow::SwitchIdSelection()

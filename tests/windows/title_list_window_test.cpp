@@ -588,6 +588,28 @@ TEST_F(TitleListWindow, ArticleWindowsFollowAResort)
     EXPECT_EQ(slot.titleLine.substr(0, 2), " *");
 }
 
+// The title bar pane of an article window follows every change of its title line.
+TEST_F(TitleListWindow, ArticleWindowTitleBarsFollowMarksAndTheTree)
+{
+    W().Load(false, FixtureLog("orders_thread", "T.LOG"));
+    S().currentPosition = 1;   // a comment
+    ASSERT_GT(At(1).parentNumber[0], 0);
+    W().Command(CM_OPEN_NEW_WINDOW);
+    ASSERT_EQ(S().openArticleWindows, 1);
+    const ArticleSlot& slot = S().articleWindows[0];
+    W().Command(154);
+    EXPECT_NE(slot.titleLine.find("┗"), std::string::npos);
+    W().Command(151);
+    EXPECT_EQ(slot.titleLine.find("┗"), std::string::npos);
+    W().Command(132);
+    EXPECT_EQ(slot.titleLine[1], '*');
+    W().Command(133);
+    EXPECT_EQ(slot.titleLine[1], ' ');
+    S().currentPosition = 0;   // the comment's thread
+    W().Command(134);
+    EXPECT_EQ(slot.titleLine[1], '*');
+}
+
 TEST_F(TitleListWindow, TheArticleLimitIsReportedOnceAndLoadingGoesOn)
 {
     const std::string big = Home() + "BIG.LOG";
