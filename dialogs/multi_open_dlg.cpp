@@ -436,12 +436,13 @@ void TMultiOpenDlg::ReadRegistry()
     sortOrder_->button(613 + static_cast<int>(order))->setChecked(true);
 
     if (!key_) return;
+    // The first item added to an empty box would take the place of the start pattern.
+    const QString text = pattern_->currentText();
     std::string value;
     for (int n = 0; n < kHistorySlots && key_->QueryString(NumberedName("WildcardFileName", Suffix(), n), kHistoryValueBytes, value); ++n)
         pattern_->addItem(platform::ToScreen(value));
     for (int n = 0; n < kHistorySlots && key_->QueryString(NumberedName("DirHistory", Suffix(), n), kHistoryValueBytes, value); ++n)
         history_->addItem(QString::fromLocal8Bit(value.c_str()));
-    const QString text = pattern_->currentText();
     pattern_->setEditText(text);
 }
 

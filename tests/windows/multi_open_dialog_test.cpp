@@ -288,5 +288,18 @@ TEST_F(MultiOpenDialog, SelectionButtons)
     EXPECT_TRUE(d->SelectedRows().empty());
 }
 
+// The start pattern stays in the pattern box when the stored patterns are added to its
+// list, also when the listing put nothing there first.
+TEST_F(MultiOpenDialog, TheStartPatternStaysAboveTheStoredHistory)
+{
+    File("A1.LOG");
+    key_->SetString("WildcardFileNameOPEN00", "*.TXT");
+    for (const std::string start : {"A?.LOG", "*.NONE"}) {
+        auto d = Open(dir_ + start);
+        EXPECT_EQ(qobject_cast<QComboBox*>(platform::ControlById(d.get(), 601))->currentText(),
+                  QString::fromStdString(start));
+    }
+}
+
 }  // namespace
 }  // namespace miruka::testing
