@@ -309,6 +309,23 @@ bool TMultiOpenDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Enter that no control took for itself: on a push button it presses that button,
+// elsewhere it is button 1.
+void TMultiOpenDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            ClearFocusFlags();
+            Confirm();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TMultiOpenDlg::ClearFocusFlags()
 {
     patternFocus_ = historyFocus_ = dirListFocus_ = fileListFocus_ = false;

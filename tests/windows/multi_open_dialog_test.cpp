@@ -301,5 +301,30 @@ TEST_F(MultiOpenDialog, TheStartPatternStaysAboveTheStoredHistory)
     }
 }
 
+// Enter on a focused push button presses that button; on a control of its own it
+// confirms as button 1 does.
+TEST_F(MultiOpenDialog, EnterPressesTheFocusedButtonElseConfirms)
+{
+    for (const char* n : {"A.LOG", "B.LOG"}) File(n);
+    auto enterOn = [](TMultiOpenDlg& d, int id) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        QWidget* control = platform::ControlById(&d, id);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Return);
+    };
+    auto d = Open(dir_ + "*.LOG");
+    enterOn(*d, 616);
+    EXPECT_EQ(d->SelectedRows(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(d->result(), 0);
+    enterOn(*d, 610);
+    EXPECT_EQ(d->result(), platform::IdOk);
+    EXPECT_EQ(selected_, (std::vector<std::string>{dir_ + "A.LOG", dir_ + "B.LOG"}));
+    auto again = Open(dir_ + "*.LOG");
+    enterOn(*again, 2);
+    EXPECT_EQ(again->result(), platform::IdCancel);
+}
+
 }  // namespace
 }  // namespace miruka::testing
