@@ -381,11 +381,14 @@ void TMultiOpenDlg::ListFiles()
     const std::string dir = DirectoryOf(wanted);
     const std::string name = wanted.substr(dir.size());
     size_t longest = 0;
+    bool anyMatch = false;
     listedDir_ = dir;
-    records_ = ListMatchingFiles(dir, name, &longest);
+    records_ = ListMatchingFiles(dir, name, &longest, &anyMatch);
+    files_->clear();
+    // No file matched: the list stays empty and the pattern does not join the history.
+    if (!anyMatch) return;
     SortFileRecords(records_, SortKey());
     const bool ascending = sortOrder_->checkedId() != 615;
-    files_->clear();
     // A name is shown as the file system spells it and keeps its bytes with the item,
     // so the selected file comes back exactly as it is on disk.
     for (const std::string& item : ListItems(records_, ascending, startHasWildcard_, TodayNumber())) {

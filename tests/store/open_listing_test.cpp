@@ -62,6 +62,19 @@ TEST_F(ListingDir, ListsOnlyNonEmptyOrdinaryVisibleMatches)
     EXPECT_EQ(Names(kSortByName, true), (std::vector<std::string>{"A.LOG", "b.log"}));
 }
 
+// Whether anything matched at all: an empty file does, a directory or no name does not.
+TEST_F(ListingDir, TellsWhetherAnyFileMatched)
+{
+    Write("EMPTY.LOG", "");
+    mkdir((dir + "D.TXT").c_str(), 0700);
+    const struct { const char* pattern; bool matched; } cases[] = {{"*.LOG", true}, {"*.TXT", false}, {"*.NONE", false}};
+    for (const auto& c : cases) {
+        bool matched = !c.matched;
+        EXPECT_TRUE(ListMatchingFiles(dir, c.pattern, nullptr, &matched).empty()) << c.pattern;
+        EXPECT_EQ(matched, c.matched) << c.pattern;
+    }
+}
+
 TEST_F(ListingDir, StopsAtFiveHundredFiles)
 {
     for (int i = 0; i < 600; ++i) Write(std::to_string(i) + ".LOG", "x");

@@ -301,6 +301,22 @@ TEST_F(MultiOpenDialog, TheStartPatternStaysAboveTheStoredHistory)
     }
 }
 
+// A pattern that matches no file empties the list and stays out of the history; one
+// that matches only empty files joins it.
+TEST_F(MultiOpenDialog, APatternWithoutMatchesStaysOutOfTheHistory)
+{
+    File("A.LOG");
+    File("EMPTY.TXT", "");
+    auto d = Open(dir_ + "*.LOG");
+    d->TypePatternAndEnter("*.NONE");
+    EXPECT_TRUE(d->Items().empty());
+    EXPECT_EQ(d->PatternHistory(), (std::vector<std::string>{"*.LOG"}));
+    d->TypePatternAndEnter("*.TXT");
+    EXPECT_TRUE(d->Items().empty());
+    EXPECT_EQ(d->PatternHistory(), (std::vector<std::string>{"*.TXT", "*.LOG"}));
+    EXPECT_EQ(d->result(), 0);
+}
+
 // Enter on a focused push button presses that button; on a control of its own it
 // confirms as button 1 does.
 TEST_F(MultiOpenDialog, EnterPressesTheFocusedButtonElseConfirms)

@@ -100,10 +100,11 @@ OpenFileRecord RecordOf(const std::string& fileName, int64_t mtime)
 }
 
 std::vector<OpenFileRecord> ListMatchingFiles(const std::string& directory, const std::string& pattern,
-                                              size_t* longestName)
+                                              size_t* longestName, bool* anyMatch)
 {
     std::vector<OpenFileRecord> records;
     size_t longest = 0;
+    bool matched = false;
     DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
     if (dir != nullptr) {
         const std::string base = WithSlash(directory);
@@ -113,13 +114,16 @@ std::vector<OpenFileRecord> ListMatchingFiles(const std::string& directory, cons
             if (name.empty() || name[0] == '.') continue;
             if (!MatchesWildcard(pattern, name)) continue;
             struct stat st;
-            if (stat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
+            if (stat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            matched = true;
+            if (st.st_size == 0) continue;
             records.push_back(RecordOf(name, static_cast<int64_t>(st.st_mtime)));
             longest = std::max(longest, name.size());
         }
         closedir(dir);
     }
     if (longestName) *longestName = longest;
+    if (anyMatch) *anyMatch = matched;
     return records;
 }
 

@@ -27,9 +27,10 @@ bool MatchesWildcard(const std::string& pattern, const std::string& name);
 bool HasWildcard(const std::string& text);
 
 // Matching ordinary, non-hidden files of `directory` whose size is not 0, the first
-// 500 found. `longestName` is the longest listed name with its extension.
+// 500 found. `longestName` is the longest listed name with its extension; `anyMatch`
+// tells whether any file matched at all, empty ones included.
 std::vector<OpenFileRecord> ListMatchingFiles(const std::string& directory, const std::string& pattern,
-                                              size_t* longestName = nullptr);
+                                              size_t* longestName = nullptr, bool* anyMatch = nullptr);
 
 OpenFileRecord RecordOf(const std::string& fileName, int64_t mtime);
 int DateNumberOf(int64_t mtime);
