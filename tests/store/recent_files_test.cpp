@@ -31,6 +31,15 @@ TEST(RecentFilesTest, KnownFileMovesUpWithoutRepeating)
     EXPECT_EQ(Entries(r), (std::vector<std::string>{"/log/./A.LOG", "/log/C.LOG", "/log/B.LOG"}));
 }
 
+TEST(RecentFilesTest, ANameLongerThanAnEntryIsLeftOut)
+{
+    RecentFileList r;
+    const std::string fits = "/" + std::string(254, 'a');
+    const std::string tooLong = fits + "b";
+    PutRecentOnTop(r, {"/log/A.LOG", tooLong, fits});
+    EXPECT_EQ(Entries(r), (std::vector<std::string>{fits, "/log/A.LOG"}));
+}
+
 TEST(RecentFilesTest, ThirteenthFilePushesTheOldestOut)
 {
     RecentFileList r;

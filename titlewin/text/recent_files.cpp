@@ -21,7 +21,7 @@ int FindRecent(const RecentFileList& list, const std::string& name)
 void PutRecentOnTop(RecentFileList& list, const std::vector<std::string>& loadedNames)
 {
     for (const std::string& name : loadedNames) {
-        if (name.empty()) continue;
+        if (name.empty() || name.size() > kMaxRecentName) continue;
         int at = FindRecent(list, name);
         if (at < 0) at = kRecentFiles - 1;
         for (int i = at; i > 0; --i) list[i] = list[i - 1];

@@ -10,6 +10,7 @@ namespace miruka {
 constexpr int kRecentFiles = 12;
 constexpr int kRecentMenuItems = 10;
 constexpr int kRecentFirstCommand = 250;
+constexpr size_t kMaxRecentName = 255;   // an entry is kept in 256 bytes with its NUL
 
 using RecentFileList = std::array<std::string, kRecentFiles>;
 
@@ -20,7 +21,9 @@ int RecentCount(const RecentFileList& list);
 int FindRecent(const RecentFileList& list, const std::string& name);
 
 // After a load: each loaded name in turn moves to the top (from where it was, or
-// pushing the last entry out), so the last file of a load ends on top.
+// pushing the last entry out), so the last file of a load ends on top. A name longer
+// than an entry holds is left out: stored, it would read back as missing and end the
+// list at the next start.
 void PutRecentOnTop(RecentFileList& list, const std::vector<std::string>& loadedNames);
 
 // A recent file that no longer exists: removes entry i, then empties every entry that
