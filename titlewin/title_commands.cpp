@@ -299,7 +299,8 @@ void TMyWindow::PageDown()
     const int scrolled = std::min(state_.currentPosition + 2 * lines, last);
     titleList_->SelectRow(scrolled);
     const int target = scrolled == last ? scrolled - lines + 1 : scrolled - lines;
-    state_.currentPosition = std::max(target, 0);
+    // A list lower than one line has no page: the last title stays the last.
+    state_.currentPosition = std::clamp(target, 0, last);
     titleList_->SelectRow(state_.currentPosition);
     titleList_->setUpdatesEnabled(true);
 }

@@ -386,6 +386,11 @@ TEST_F(TitleListWindow, PagesMoveFromThePositionsOfTheCommand)
         EXPECT_EQ(S().currentPosition, c.want) << c.command << " from " << c.from;
         EXPECT_EQ(W().TitleList()->CurrentRow(), c.want) << c.command << " from " << c.from;
     }
+    S().linesPerPage = 0;   // a title list lower than one line
+    S().currentPosition = 99;
+    W().Command(174);
+    EXPECT_EQ(S().currentPosition, 99);
+    EXPECT_EQ(W().TitleList()->CurrentRow(), 99);
 }
 
 TEST_F(TitleListWindow, UnreadJumpsWrap)
