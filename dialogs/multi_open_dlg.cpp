@@ -69,6 +69,10 @@ QString FileSystemToScreen(const std::string& bytes)
     return utf8.hasError() ? platform::ToScreen(bytes) : text;
 }
 
+// Text for the screen that keeps the file system's bytes with it.
+QByteArray Bytes(const std::string& bytes) { return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+std::string BytesOf(const QVariant& data) { return data.toByteArray().toStdString(); }
+
 // Names of the visible subdirectories of `directory`, sorted.
 std::vector<std::string> Subdirectories(const std::string& directory)
 {
@@ -348,19 +352,22 @@ bool TMultiOpenDlg::ListDirectories(const std::string& directory)
     if (chdir(dir.c_str()) != 0) return false;
     const std::string cwd = CurrentDirectory();
     dirList_->clear();
-    if (cwd != "/") dirList_->addItem(QStringLiteral("[..]"));
-    for (const std::string& name : Subdirectories(cwd))
-        dirList_->addItem(QStringLiteral("[") + QString::fromLocal8Bit(name.c_str()) + QStringLiteral("]"));
-    directory_->setText(QString::fromLocal8Bit(cwd.c_str()));
+    std::vector<std::string> names = Subdirectories(cwd);
+    if (cwd != "/") names.insert(names.begin(), "..");
+    // Each entry keeps its name's bytes, so a name that is not UTF-8 can be entered.
+    for (const std::string& name : names) {
+        auto* entry = new QListWidgetItem(QStringLiteral("[") + FileSystemToScreen(name) + QStringLiteral("]"));
+        entry->setData(Qt::UserRole, Bytes(name));
+        dirList_->addItem(entry);
+    }
+    directory_->setText(FileSystemToScreen(cwd));
     listingDir_ = WithSlash(cwd);
     return true;
 }
 
 std::string TMultiOpenDlg::DirectoryOfEntry(const QListWidgetItem* item) const
 {
-    QString text = item->text();
-    if (text.startsWith('[') && text.endsWith(']')) text = text.mid(1, text.size() - 2);
-    const std::string name = text.toLocal8Bit().toStdString();
+    const std::string name = BytesOf(item->data(Qt::UserRole));
     const std::string cwd = WithSlash(CurrentDirectory());
     if (name == "..") return DirectoryOf(cwd.substr(0, cwd.size() - 1));
     return cwd + name + "/";
@@ -462,7 +469,7 @@ void TMultiOpenDlg::ReadRegistry()
     for (int n = 0; n < kHistorySlots && key_->QueryString(NumberedName("WildcardFileName", Suffix(), n), kHistoryValueBytes, value); ++n)
         pattern_->addItem(platform::ToScreen(value));
     for (int n = 0; n < kHistorySlots && key_->QueryString(NumberedName("DirHistory", Suffix(), n), kHistoryValueBytes, value); ++n)
-        history_->addItem(QString::fromLocal8Bit(value.c_str()));
+        history_->addItem(FileSystemToScreen(value), Bytes(value));
     pattern_->setEditText(text);
 }
 
@@ -471,7 +478,7 @@ void TMultiOpenDlg::PutCurrentDirectoryOnTop()
     std::vector<std::string> history = DirectoryHistory();
     AddDirectoryToHistory(history, CurrentDirectory());
     history_->clear();
-    for (const std::string& h : history) history_->addItem(QString::fromLocal8Bit(h.c_str()));
+    for (const std::string& h : history) history_->addItem(FileSystemToScreen(h), Bytes(h));
 }
 
 void TMultiOpenDlg::SaveRegistry()
@@ -498,7 +505,7 @@ void TMultiOpenDlg::Confirm()
     if (historyPicked_ && historyFocus_) {
         historyPicked_ = false;
         const int index = history_->currentIndex();
-        const std::string dir = history_->currentText().toLocal8Bit().toStdString();
+        const std::string dir = BytesOf(history_->currentData());
         if (!ListDirectories(dir)) {
             platform::Beep();
             if (platform::MessageBox(this, "このヒストリーを削除しますか？", "選択されたディレクトリは現在、存在しません",
@@ -581,7 +588,7 @@ std::vector<std::string> TMultiOpenDlg::PatternHistory() const
 std::vector<std::string> TMultiOpenDlg::DirectoryHistory() const
 {
     std::vector<std::string> h;
-    for (int i = 0; i < history_->count(); ++i) h.push_back(history_->itemText(i).toLocal8Bit().toStdString());
+    for (int i = 0; i < history_->count(); ++i) h.push_back(BytesOf(history_->itemData(i)));
     return h;
 }
 

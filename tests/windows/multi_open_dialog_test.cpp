@@ -317,6 +317,35 @@ TEST_F(MultiOpenDialog, APatternWithoutMatchesStaysOutOfTheHistory)
     EXPECT_EQ(d->result(), 0);
 }
 
+// A subdirectory whose name is not UTF-8 (cp932 bytes here) is entered and comes back
+// from the directory history by its own bytes.
+TEST_F(MultiOpenDialog, ASubdirectoryNamedInCp932CanBeEnteredAndPickedAgain)
+{
+    const std::string sub = dir_ + "ログ/";   // a narrow literal is cp932
+    mkdir(sub.c_str(), 0700);
+    WriteFile(sub + "B.LOG", "x");
+    auto d = Open(dir_ + "*.LOG");
+    auto* dirs = qobject_cast<QListWidget*>(platform::ControlById(d.get(), 602));
+    QListWidgetItem* entry = nullptr;
+    for (int r = 0; r < dirs->count(); ++r)
+        if (dirs->item(r)->text() != QStringLiteral("[..]")) entry = dirs->item(r);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QString::fromUtf8(u8"[ログ]"));
+    emit dirs->itemDoubleClicked(entry);
+    EXPECT_EQ(d->ListingDirectory(), sub);
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*B.LOG"}));
+    Select(*d, {0});
+    Click(*d, 1);
+    EXPECT_EQ(selected_, (std::vector<std::string>{sub + "B.LOG"}));
+
+    auto again = Open(dir_ + "*.LOG");
+    ASSERT_EQ(again->DirectoryHistory(), (std::vector<std::string>{dir_, sub}));
+    again->PickDirectory(1);
+    EXPECT_TRUE(script_.Messages().empty());
+    EXPECT_EQ(again->ListingDirectory(), sub);
+    EXPECT_EQ(again->Items(), (std::vector<std::string>{"*B.LOG"}));
+}
+
 // Enter on a focused push button presses that button; on a control of its own it
 // confirms as button 1 does.
 TEST_F(MultiOpenDialog, EnterPressesTheFocusedButtonElseConfirms)
