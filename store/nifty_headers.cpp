@@ -8,6 +8,7 @@
 #include "store/field_text.h"
 #include "store/line_classifier.h"
 #include "store/line_text.h"
+#include "store/mail_news_headers.h"
 #include "store/ref_number.h"
 #include "store/section_kind.h"
 #include "store/text_utils.h"
@@ -282,6 +283,18 @@ void MailSubject(ParseLine& p)
     Put(a->title, SubjectAndName(subject, p.ctx.sender));
     SetForum(p, "MAIL", "電子メール", 0);
     Put(a->parentNumber, RefNumber(subject));
+}
+
+// The line after the subject ends the header. A gateway mail names its real sender in
+// a "From:" line, which may be this very line (the blank line before it is skipped);
+// the loop looks for that line only in the body, so it is read here.
+int MailTest2(ParseLine& p)
+{
+    if (p.ctx.senderPending && StartsWith(p.text, "From:")) {
+        ReadSenderLine(p);
+        p.ctx.senderPending = false;
+    }
+    return EndHeaderAnswer0(p);
 }
 
 // Kind 12 — forum message.
@@ -636,7 +649,7 @@ int NoticeTest1(ParseLine& p) { return IsNoticeLine(Line(p)) ? 0 : 1; }
 void NoticeHeaderEnd(ParseLine& p) { EndHeader(p.ctx); }
 
 const KindRules kRules[] = {
-    {kNiftyMail, StartMail, MailTest1, MailSubject, EndHeaderAnswer0, nullptr, nullptr, nullptr},
+    {kNiftyMail, StartMail, MailTest1, MailSubject, MailTest2, nullptr, nullptr, nullptr},
     {kNiftyForumMessage, StartForumMessage, ForumMessageTest1, ForumMessageDateLine, nullptr, nullptr, nullptr, nullptr},
     {kNiftyHpMessage, KeepHpStartLine, HpTest1, HpHeader, nullptr, nullptr, nullptr, nullptr},
     {kNiftyWeeklyNotice, StartWeeklyNotice, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},

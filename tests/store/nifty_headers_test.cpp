@@ -161,6 +161,31 @@ TEST_F(NiftyHeaders, MailShortFormDatesWithTodaysYearAndInetGateWaitsForFrom)
     EXPECT_TRUE(Ctx().senderPending);
 }
 
+TEST_F(NiftyHeaders, GatewayMailWhoseBodyBeginsWithFromTakesItsSenderThere)
+{
+    struct Case {
+        const char* sender;
+        const char* handle;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"INET GATE", "Taro Yamada", "taro@example.com"},
+        {"山田太郎", "山田太郎", "山田太郎"},   // only a gateway mail waits for a sender
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sender);
+        Ctx().senderPending = false;
+        Rules(11).start(Line(AtColumns({{2, "1"}, {5, c.sender}, {23, "INET0001"}, {41, "97/05/06"}, {50, "18:30"}})));
+        Rules(11).step1(Line(AtColumns({{5, "題名："}, {11, "Hello"}})));
+        Ctx().headerOpen = true;
+        EXPECT_EQ(Rules(11).headerTest2(Line("From: Taro Yamada <taro@example.com>\r\n")), 0);
+        EXPECT_TRUE(Ctx().bodyOpen);
+        EXPECT_FALSE(Ctx().senderPending);
+        EXPECT_STREQ(article_.handle, c.handle);
+        EXPECT_EQ(std::string(article_.title), "Hello" + std::string(35, ' ') + "  " + c.name);
+    }
+}
+
 // --- kind 12: forum message --------------------------------------------------------
 
 TEST_F(NiftyHeaders, ForumMessageWithAKnownConference)
