@@ -143,7 +143,9 @@ void TMyWindow::ToggleMark(int position)
     if (a == nullptr) return;
     if (a->markNo != 0) {
         a->markNo = 0;
-        --state_.markCounter;
+        // A mark kept through a removal of all marks (its title was hidden then) is
+        // not counted any more: below 0 the next mark would get number 0, no mark.
+        if (state_.markCounter > 0) --state_.markCounter;
     } else {
         a->markNo = ++state_.markCounter;
     }

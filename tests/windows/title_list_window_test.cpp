@@ -433,6 +433,31 @@ TEST_F(TitleListWindow, MarksAreNumberedInTheOrderGiven)
     EXPECT_EQ(At(9).markNo, 10);
 }
 
+// Marks kept by titles that were hidden while all marks were removed can still be
+// taken off one by one; the counter stays at 0 and the next mark gets a number.
+TEST_F(TitleListWindow, MarkCounterNeverFallsBelowZero)
+{
+    S().selectedFiles = {FixtureLog("pcvan_notices", "N.LOG"), ForumLog("A.LOG", 3)};
+    S().dropLoad = true;
+    W().Command(CM_NEW_LOAD);
+    ASSERT_EQ(At(0).kind, 3);
+    const uint32_t notice = At(0).serial;
+    S().currentPosition = 0;
+    W().Command(131);
+    W().Command(162);   // the marked notice is hidden
+    W().Command(133);
+    W().Command(162);
+    S().currentPosition = S().store->FindBySerial(notice);
+    ASSERT_NE(At(S().currentPosition).markNo, 0);
+    W().Command(131);
+    EXPECT_EQ(At(S().store->FindBySerial(notice)).markNo, 0);
+    EXPECT_EQ(S().markCounter, 0);
+    S().currentPosition = S().shownCount - 1;
+    W().Command(131);
+    EXPECT_EQ(At(S().shownCount - 1).markNo, 1);
+    EXPECT_EQ(S().markCounter, 1);
+}
+
 TEST_F(TitleListWindow, ThreadMarkMarksTheArticleAndItsComments)
 {
     W().Load(false, FixtureLog("orders_thread", "T.LOG"));
