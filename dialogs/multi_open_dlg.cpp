@@ -120,7 +120,9 @@ TMultiOpenDlg::TMultiOpenDlg(QWidget* parent, std::string& path, int mode, std::
     startHasWildcard_ = HasWildcard(path_);
     OpenStart start = SplitStartPath(path_, cwd);
     if (!ListDirectories(start.directory)) {
+        // The start becomes "*.*" here, and a pattern start marks today's files.
         start = SplitStartPath("*.*", CurrentDirectory());
+        startHasWildcard_ = true;
         ListDirectories(start.directory);
     }
     preselection_ = start.preselection;

@@ -155,6 +155,18 @@ TEST_F(MultiOpenDialog, ANamedFileStartsWithItsPatternAndNoMarks)
     EXPECT_EQ(qobject_cast<QComboBox*>(platform::ControlById(d.get(), 601))->currentText(), QStringLiteral("*.EXE"));
 }
 
+// A start directory that cannot be listed falls back to "*.*" in the current directory,
+// listed as a pattern start is: today's files marked.
+TEST_F(MultiOpenDialog, AStartThatCannotBeListedFallsBackToAllFilesHere)
+{
+    File("NEW.LOG");
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    auto d = Open(Home() + "gone/EDITOR.EXE", TMultiOpenDlg::kModeOther);
+    EXPECT_EQ(d->ListingDirectory(), dir_);
+    EXPECT_EQ(qobject_cast<QComboBox*>(platform::ControlById(d.get(), 601))->currentText(), QStringLiteral("*.*"));
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*NEW.LOG"}));
+}
+
 TEST_F(MultiOpenDialog, DescendingOrderReturnsTheFilesTopFirst)
 {
     key_->SetDword("SortNameOPEN", 3);
