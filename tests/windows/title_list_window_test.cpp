@@ -66,8 +66,9 @@ protected:
     Article& At(int i) { return *S().store->At(i); }
 
     // A NIFTY-Serve forum log of `count` messages numbered from `first`, in one
-    // conference; every third message is a comment on the one before it. (Narrow
-    // literals are cp932 already.)
+    // conference. The field after "/" is not a parent number, so every message is a
+    // root; threads come from the orders_thread fixture. (Narrow literals are cp932
+    // already.)
     std::string ForumLog(const std::string& name, int count, int first = 1)
     {
         std::string text = "- FMIRU  MES( 3):雑談の部屋          -\n";
