@@ -781,10 +781,9 @@ int DetectInetNews(ParseLine& p)
 int DetectPeopleMailList(ParseLine& p)
 {
     const char* s = p.text;
+    if (!StartsWith(s, "=== ") || !StartsWith(FromColumn(s, 7), "信簿 ")) return 0;
     const char* r = FromColumn(s, 5);
-    return StartsWith(s, "=== ") && StartsWith(FromColumn(s, 7), "信簿 ") && Contains(r, "<") && Contains(r, "/")
-               ? kPeopleMailList
-               : 0;
+    return Contains(r, "<") && Contains(r, "/") ? kPeopleMailList : 0;
 }
 
 int DetectPeopleMessage(ParseLine& p)

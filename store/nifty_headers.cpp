@@ -35,9 +35,11 @@ struct Line {
     bool Letter(int k) const { return IsAsciiLetter(At(k)); }
     bool Starts(const char* prefix) const { return StartsWith(s, prefix); }
     bool StartsNoCase(const char* prefix) const { return StartsWithNoCase(s, prefix); }
+    // The line from column k on (empty past its end), without counting the line again.
+    const char* From(int k) const { return (k >= 1 && k - 1 < n) ? s + k - 1 : s + n; }
     // The bytes from column k start with the prefix.
-    bool StartsAt(int k, const char* prefix) const { return StartsWith(FromColumn(s, k), prefix); }
-    bool StartsAtNoCase(int k, const char* prefix) const { return StartsWithNoCase(FromColumn(s, k), prefix); }
+    bool StartsAt(int k, const char* prefix) const { return StartsWith(From(k), prefix); }
+    bool StartsAtNoCase(int k, const char* prefix) const { return StartsWithNoCase(From(k), prefix); }
     bool Has(const char* needle) const { return Contains(s, needle); }
     // n bytes from column k (fewer past the end).
     std::string Columns(int k, int count) const { return miruka::Columns(s, k, count); }
@@ -199,11 +201,16 @@ bool IsForumTitleLine(const Line& l, const char* const* marks, int count)
     return false;
 }
 
-// The forum code of a GO command to a forum, or false when the line is none.
-bool GoCommandCode(const char* text, std::string& code)
+// The forum code of a GO command to a forum, or false when the line is none. Only a
+// line that holds a backspace is copied to have it applied.
+bool GoCommandCode(const char* text, int length, std::string& code)
 {
-    const std::string clean = BackspacesApplied(text);
-    const char* t = clean.c_str();
+    std::string clean;
+    const char* t = text;
+    if (std::memchr(text, '\b', static_cast<std::size_t>(length)) != nullptr) {
+        clean = BackspacesApplied(text);
+        t = clean.c_str();
+    }
     if (const char* gt = std::strchr(t, '>')) t = gt + 1;
     static const char* const kForms[] = {"go f", "go g", "go s", "go c", "go ms"};
     auto startsGo = [](const char* s) {
@@ -213,7 +220,7 @@ bool GoCommandCode(const char* text, std::string& code)
     };
     const char* go = nullptr;
     if (startsGo(t)) go = t;
-    else if (std::strlen(t) >= 2 && startsGo(t + 2)) go = t + 2;
+    else if (t[0] != '\0' && t[1] != '\0' && startsGo(t + 2)) go = t + 2;
     if (go == nullptr || StartsWithNoCase(go, "go gateway")) return false;
     for (const char* word : {"FIND", "FINANCE", "FORUMOPT"})
         if (ContainsNoCase(go, word)) return false;
@@ -675,7 +682,7 @@ int DetectNiftyNotice(ParseLine& p) { return IsNoticeLine(Line(p)) ? kNiftyNotic
 int DetectNiftyForumEntry(ParseLine& p)
 {
     std::string code;
-    if (!GoCommandCode(p.text, code)) return 0;
+    if (!GoCommandCode(p.text, TextLength(p), code)) return 0;
     Remember(p.ctx, code);
     return kNiftyForumEntry;
 }
