@@ -490,13 +490,13 @@ void TMultiOpenDlg::SaveRegistry()
     if (checked >= 610 && checked <= 612) key_->SetDword("SortName" + Suffix(), static_cast<uint32_t>(checked - 609));
     key_->SetDword("SortUpdown" + Suffix(), sortOrder_->checkedId() == 614 ? 1 : 2);
 
-    const std::vector<std::string> patterns = PatternsToSave(PatternHistory(), PatternText());
+    const std::vector<std::string> patterns = StorableHistory(PatternsToSave(PatternHistory(), PatternText()));
     for (size_t n = 0; n < patterns.size(); ++n)
         key_->SetString(NumberedName("WildcardFileName", Suffix(), static_cast<int>(n)), patterns[n]);
 
     for (int n = 0; n < kHistorySlots && key_->Get(NumberedName("DirHistory", Suffix(), n)); ++n)
         key_->DeleteValue(NumberedName("DirHistory", Suffix(), n));
-    const std::vector<std::string> dirs = DirectoryHistory();
+    const std::vector<std::string> dirs = StorableHistory(DirectoryHistory());
     for (size_t n = 0; n < dirs.size(); ++n)
         key_->SetString(NumberedName("DirHistory", Suffix(), static_cast<int>(n)), dirs[n]);
     key_->Flush();

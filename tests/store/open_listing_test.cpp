@@ -164,6 +164,12 @@ TEST(OpenListing, PatternHistory)
     EXPECT_EQ(PatternsToSave(saved, "X.LOG"), (std::vector<std::string>{"X.LOG", "*.B", "*.C"}));
 }
 
+TEST(OpenListing, OnlyEntriesThatFitAStoredValueAreSaved)
+{
+    const std::string fits(255, 'a');
+    EXPECT_EQ(StorableHistory({"/a/", fits + "b", fits, "/c/"}), (std::vector<std::string>{"/a/", fits, "/c/"}));
+}
+
 TEST(OpenListing, DirectoryHistoryKeepsNineCurrentFirst)
 {
     std::vector<std::string> h;

@@ -253,6 +253,23 @@ TEST_F(MultiOpenDialog, AMissingHistoryDirectoryCanBeRemoved)
     EXPECT_FALSE(key_->Get("DirHistoryOPEN01").has_value());
 }
 
+// A directory too long for a stored value is not saved, so the entries after it are
+// still read back at the next start.
+TEST_F(MultiOpenDialog, ADirectoryTooLongToStoreKeepsTheRestOfTheHistory)
+{
+    const std::string deep = dir_ + std::string(120, 'a') + "/" + std::string(120, 'b') + "/";
+    ASSERT_GT(deep.size(), 255u);
+    ASSERT_EQ(platform::MakeDirectories(deep), true);
+    key_->SetString("DirHistoryOPEN00", dir_);
+    key_->SetString("DirHistoryOPEN01", Home());
+    auto d = Open(deep + "*.LOG");
+    ASSERT_EQ(d->DirectoryHistory(), (std::vector<std::string>{deep, dir_, Home()}));
+    d->PickDirectory(1);
+    Click(*d, 1);
+    ASSERT_EQ(d->result(), platform::IdOk);
+    EXPECT_EQ(Open(dir_ + "*.LOG")->DirectoryHistory(), (std::vector<std::string>{dir_, Home()}));
+}
+
 TEST_F(MultiOpenDialog, TenStoredDirectoriesShowNineCurrentFirst)
 {
     for (int n = 0; n < 10; ++n) {

@@ -205,6 +205,14 @@ std::vector<std::string> PatternsToSave(const std::vector<std::string>& history,
     return slots;
 }
 
+std::vector<std::string> StorableHistory(const std::vector<std::string>& history)
+{
+    std::vector<std::string> kept;
+    for (const std::string& h : history)
+        if (h.size() <= kMaxHistoryEntry) kept.push_back(h);
+    return kept;
+}
+
 void AddDirectoryToHistory(std::vector<std::string>& history, const std::string& directory)
 {
     // Entries keep the case the file system gives them: names that differ only in case

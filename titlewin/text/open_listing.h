@@ -12,6 +12,7 @@ constexpr int kMaxListedFiles = 500;
 constexpr int kHistoryShown = 9;
 constexpr int kHistorySlots = 10;
 constexpr int kMaxConfirmedPath = 80;
+constexpr size_t kMaxHistoryEntry = 255;
 
 enum OpenSortKey : int { kSortByName = 1, kSortByExtension = 2, kSortByTime = 3 };
 
@@ -65,6 +66,10 @@ void AddPatternToHistory(std::vector<std::string>& history, const std::string& t
 // n (exact bytes), the entries before it move down one place; not found, it replaces
 // entry 00.
 std::vector<std::string> PatternsToSave(const std::vector<std::string>& history, const std::string& text);
+
+// The entries of a history that fit a stored value (255 bytes and the NUL), in order:
+// a longer one would read back as missing and end the list there.
+std::vector<std::string> StorableHistory(const std::vector<std::string>& history);
 
 // The current directory moves to the top of the directory history (an equal entry is
 // removed first); the history keeps 9.
