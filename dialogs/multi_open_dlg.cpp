@@ -156,6 +156,7 @@ void TMultiOpenDlg::BuildControls(const std::string& title)
     pattern_ = new QComboBox(this);
     id(pattern_, 601);
     pattern_->setEditable(true);
+    pattern_->setCompleter(nullptr);   // what is typed stays as typed, not completed from the history
     pattern_->setInsertPolicy(QComboBox::NoInsert);
     pattern_->lineEdit()->setMaxLength(kPatternBytes);
     pattern_->setMaxVisibleItems(kHistoryShown);

@@ -236,6 +236,24 @@ TEST_F(MultiOpenDialog, EnterFromTheKeyboardInThePatternBox)
     EXPECT_EQ(path_, dir_ + "B.TXT");
 }
 
+// What is typed stays as typed: the history does not complete it.
+TEST_F(MultiOpenDialog, TypingIsNotCompletedFromTheHistory)
+{
+    File("A.LOG");
+    File("B.TXT");
+    auto d = Open(dir_ + "*.LOG");
+    auto* box = qobject_cast<QComboBox*>(platform::ControlById(d.get(), 601));
+    d->show();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), "*");
+    EXPECT_EQ(box->currentText(), QStringLiteral("*"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*A.LOG", "*B.TXT"}));
+}
+
 TEST_F(MultiOpenDialog, AMissingHistoryDirectoryCanBeRemoved)
 {
     key_->SetString("DirHistoryOPEN00", Home() + "gone/");
