@@ -147,7 +147,9 @@ void StartPeopleMailList(ParseLine& p)
     Put(a->number, Right9WholeChars(string(lt + 1, gt)));
     const char* after = gt[1] != '\0' ? gt + 2 : gt + 1;   // without the byte after ">"
     Put(a->date, ZeroFilled(Columns(after, 1, 8)));
-    Put(a->time, Columns(after, 10, 5));
+    // The list pads its times with blanks as it pads its dates (" 9:05"); a time keeps
+    // zeros in their place, or it would sort before midnight.
+    Put(a->time, ZeroFilled(Columns(after, 10, 5)));
     const char* who = FromColumn(after, 17);
     string inside;
     if (Between(who, "(", ")", inside)) {

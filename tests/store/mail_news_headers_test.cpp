@@ -535,9 +535,11 @@ TEST_F(MailNewsRules, PeopleMailListReceiptAndBracketForms)
     Start(31, "=== 受信簿 <3> 97/05/03 12:34  pc1 (" + receipt + "鈴木)\r\n");
     EXPECT_STREQ(Ctx().sender, "鈴木") << "from the 35th byte of a receipt";
     EXPECT_STREQ(article_.id, "pc1 ");
-    Start(31, "=== 受信簿 <4> 97/05/03 12:34  鈴木一郎 <pc98765432>\r\n");
+    Start(31, "=== 受信簿 <4> 97/ 5/ 4  9:05  鈴木一郎 <pc98765432>\r\n");
     EXPECT_STREQ(Ctx().sender, "鈴木一郎 ");
     EXPECT_STREQ(article_.id, "pc987654");
+    EXPECT_STREQ(article_.date, "97/05/04");
+    EXPECT_STREQ(article_.time, "09:05") << "a blank-padded time is zero-filled like the date";
 }
 
 TEST_F(MailNewsRules, PeopleMessageForumAuthorAndSubject)
