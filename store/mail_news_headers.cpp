@@ -882,11 +882,6 @@ void ReadSenderLine(ParseLine& p)
     PutTitle(*a, a->title, address);
 }
 
-const KindRules* MailNewsRulesFor(int32_t kind)
-{
-    for (const KindRules& r : kRules)
-        if (r.kind == kind) return &r;
-    return nullptr;
-}
+const KindRules* MailNewsRulesFor(int32_t kind) { return FindKindRules(kRules, kind); }
 
 }  // namespace miruka

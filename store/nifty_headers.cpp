@@ -839,11 +839,6 @@ int RecordNiftyConferenceNames(ParseLine& p)
     return 0;
 }
 
-const KindRules* NiftyRulesFor(int32_t kind)
-{
-    for (const KindRules& r : kRules)
-        if (r.kind == kind) return &r;
-    return nullptr;
-}
+const KindRules* NiftyRulesFor(int32_t kind) { return FindKindRules(kRules, kind); }
 
 }  // namespace miruka

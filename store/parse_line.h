@@ -1,6 +1,7 @@
 #pragma once
 // What the reading loop hands to the start detectors, header tests and recognisers of
 // a kind, and what they may ask of it in return.
+#include <cstddef>
 #include <cstdint>
 
 #include "store/article.h"
@@ -51,6 +52,15 @@ struct KindRules {
     int (*headerTest3)(ParseLine&);
     void (*step3)(ParseLine&);
 };
+
+// The rules of `kind` in a service's table, or null when the table has none.
+template <std::size_t N>
+const KindRules* FindKindRules(const KindRules (&table)[N], int32_t kind)
+{
+    for (const KindRules& rules : table)
+        if (rules.kind == kind) return &rules;
+    return nullptr;
+}
 
 // The byte length of p.text. The loop's length is trusted while it still ends the text;
 // a recogniser that shortened the text in place gets it counted again.

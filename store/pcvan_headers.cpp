@@ -778,11 +778,6 @@ int DetectPcvanConferenceMenu(ParseLine& p)
     return (StartsWith(p.text, "- ") && Contains(p.text, " COM(") && Contains(p.text, "):")) ? kPcvanConferenceMenu : 0;
 }
 
-const KindRules* PcvanRulesFor(int32_t kind)
-{
-    for (const KindRules& rules : kRules)
-        if (rules.kind == kind) return &rules;
-    return nullptr;
-}
+const KindRules* PcvanRulesFor(int32_t kind) { return FindKindRules(kRules, kind); }
 
 }  // namespace miruka
