@@ -20,6 +20,7 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "store/article_base.h"
+#include "store/marks.h"
 #include "store/store_messages.h"
 #include "store/text_utils.h"
 #include "titlewin/context_help.h"
@@ -220,17 +221,23 @@ void TMyWindow::UseCommandLine()
 void TMyWindow::FilesDropped(const std::vector<std::string>& files, bool ctrlHeld)
 {
     state_.selectedCountBeforeDrop = static_cast<int>(state_.selectedFiles.size());
-    state_.selectedFiles.clear();
+    std::vector<std::string> absolute;
     for (const std::string& f : files) {
-        if (static_cast<int>(state_.selectedFiles.size()) == kMaxFiles)
+        if (static_cast<int>(absolute.size()) == kMaxFiles)
             break;      // the table holds 500 names; the rest of a larger drop is left out
-        state_.selectedFiles.push_back(platform::AbsolutePath(f));
+        absolute.push_back(platform::AbsolutePath(f));
     }
-    if (!state_.selectedFiles.empty()) {
-        state_.dropLoad = true;
+    QueueDroppedFiles(absolute);
+    if (state_.dropLoad)
         Command(ctrlHeld ? CM_APPEND_LOAD : CM_NEW_LOAD);
-    }
     state_.dropSeen = true;
+}
+
+void TMyWindow::QueueDroppedFiles(const std::vector<std::string>& files)
+{
+    state_.selectedFiles.assign(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(files.size(), kMaxFiles)));
+    if (!state_.selectedFiles.empty())
+        state_.dropLoad = true;
 }
 
 bool TMyWindow::ContextHelpCheck(int id)
@@ -325,6 +332,67 @@ void TMyWindow::RepaintStatusLine()
         status_->SetText(StatusText());
 }
 
+// ---- what an article window asks of its title window -------------------------
+
+const Article* TMyWindow::ArticleAt(int position) const
+{
+    if (!state_.store || position < 0 || position >= state_.store->Count()) return nullptr;
+    return state_.store->At(position);
+}
+
+std::string TMyWindow::LogFileName(int position) const
+{
+    const Article* a = ArticleAt(position);
+    if (a == nullptr || a->fileIndex < 0 || a->fileIndex >= static_cast<int>(state_.loadedFiles.size()))
+        return std::string();
+    return state_.loadedFiles[static_cast<size_t>(a->fileIndex)];
+}
+
+std::string TMyWindow::LogFileNameText(int position) const { return FileNameText(LogFileName(position)); }
+
+std::string TMyWindow::TitleLineAt(int position) const
+{
+    const Article* a = ArticleAt(position);
+    return a != nullptr ? TitleLineOf(*a) : std::string();
+}
+
+void TMyWindow::SelectPosition(int position)
+{
+    state_.currentPosition = position;
+    titleList_->SelectRow(position);
+}
+
+void TMyWindow::MarkRead(int position)
+{
+    const Article* a = ArticleAt(position);
+    if (a == nullptr) return;
+    state_.store->At(position)->readFlag = 1;
+    titleList_->RepaintRows();
+}
+
+void TMyWindow::ToggleMarkAt(int position)
+{
+    if (ArticleAt(position) == nullptr) return;
+    ToggleMark(*state_.store, position, state_.markCounter);
+    MenuBar().Enable(CM_UNMARK_ALL, state_.markCounter != 0);
+    RepaintMarkCount();
+    RefreshArticleWindows();
+}
+
+void TMyWindow::SetCommentDestination(int position, const char* number)
+{
+    if (ArticleAt(position) == nullptr) return;
+    Article* a = state_.store->At(position);
+    std::snprintf(a->destNumber, sizeof a->destNumber, "%s", number);
+}
+
+void TMyWindow::BringToFront()
+{
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
 // ---- article windows --------------------------------------------------------
 
 QWidget* TMyWindow::CreateArticleWindow(const std::string&, bool, int, const std::string&) { return nullptr; }
@@ -345,11 +413,9 @@ bool TMyWindow::OpenArticleWindow(int position, bool replaceable)
     const Article* a = state_.store->At(position);
     if (!a)
         return false;
-    std::string file = a->fileIndex >= 0 && a->fileIndex < static_cast<int>(state_.loadedFiles.size())
-                           ? state_.loadedFiles[static_cast<size_t>(a->fileIndex)] : std::string();
     char caption[512];
-    std::snprintf(caption, sizeof caption, "%s%s   【 %d/%d 】", replaceable ? "★ " : "", FileNameText(file).c_str(), position + 1,
-                  state_.shownCount);
+    std::snprintf(caption, sizeof caption, "%s%s   【 %d/%d 】", replaceable ? "★ " : "", LogFileNameText(position).c_str(),
+                  position + 1, state_.shownCount);
     std::string titleLine = TitleLineOf(*a);
     QWidget* window = CreateArticleWindow(caption, replaceable, slot, titleLine);
     if (!window) {

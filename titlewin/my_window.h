@@ -3,16 +3,16 @@
 // the toolbar, the status line and up to 19 article windows, keeps the program's file
 // tables and the settings, and is the command entry of every menu item, key of
 // keyboard table 99 and toolbar button.
-#include <QPointer>
-
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/command_ids.h"
+#include "artwin/article_host.h"
 #include "platform/frame.h"
 #include "platform/registry.h"
 #include "titlewin/settings.h"
+#include "titlewin/title_state.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/toolbar_layout.h"
 
@@ -29,27 +29,10 @@ struct Article;
 
 extern const char kAppName[];          // "MIRUKA for Windows'32 Ver2.3"
 
-constexpr int kMaxFiles = 500;         // loaded-file, selected-file and before-search tables
-constexpr int kArticleSlots = 20;
-constexpr int kMaxArticleWindows = 19;
 constexpr int kCommandLineBytes = 144;
 constexpr int kTitleListId = 501;
 constexpr int kToolBarHeight = 38;
 constexpr int kTipTimer = 789;
-
-// Command ids the title window answers itself.
-enum TitleCommand : int {
-    CM_NEW_LOAD = 101,
-    CM_APPEND_LOAD = 102,
-    CM_OPEN_REPLACEABLE = 403,
-    CM_OPEN_NEW_WINDOW = 404,
-    CM_HELP_CONTENTS = 210,
-    CM_HELP_SHIFT_F1 = 211,
-    CM_HELP_KEYWORD = 212,
-    CM_HELP_ON_HELP = 213,
-    CM_VERSION = 214,
-    CM_EXIT = 24310,
-};
 
 // The globals of the program.
 struct ProgramGlobals {
@@ -69,48 +52,7 @@ std::string JoinCommandLine(int argc, char** argv);
 // taken as they are. The name itself (what is opened and stored) never changes.
 std::string FileNameText(const std::string& path);
 
-// One slot of the article window table.
-struct ArticleSlot {
-    QPointer<QWidget> window;
-    bool replaceable = false;
-    int position = 0;
-    uint32_t serial = 0;
-    std::string titleLine;
-};
-
-// State of the title window, named as the commands use it.
-struct TitleState {
-    std::unique_ptr<ArticleBase> store;
-    std::unique_ptr<ArticleBase> resumeStore;
-    int currentPosition = 0;
-    int previousPosition = 0;
-    int shownCount = 0;
-    int totalCount = 0;
-    int openArticleWindows = 0;
-    int markCounter = 0;
-    int linesPerPage = 0;
-    bool idSelection = false;
-    std::string selectedId;
-    bool deletionPending = false;
-    bool searchResult = false;
-    bool beforeSearchAvailable = false;
-    bool searchCurrentFiles = false;
-    bool commentTreeBuilt = false;
-    int resumeState = 0;
-    int loadedFileCount = 0;                   // index of the last loaded file
-    std::vector<std::string> loadedFiles;      // file index -> name (at most 500)
-    std::vector<std::string> selectedFiles;    // from the open dialog and dropped files
-    std::vector<std::string> beforeSearchFiles;
-    bool dropLoad = false;                     // the next load takes the dropped files
-    bool dropSeen = false;
-    int selectedCountBeforeDrop = 0;
-    std::array<std::string, 15> macroLabels;
-    int macroCategory = 9;
-    std::array<ArticleSlot, kArticleSlots> articleWindows;
-    int responseEditor = 0;                    // process id of the running response editor
-};
-
-class TMyWindow : public platform::Frame {
+class TMyWindow : public platform::Frame, public ArticleHost {
     Q_OBJECT
 public:
     // `commandLine` is the joined argument line; `arguments` the arguments one by one,
@@ -120,8 +62,9 @@ public:
 
     void Command(int id) override;
 
-    TitleState& State() { return state_; }
+    const TitleState& State() const { return state_; }
     Settings& Config() { return settings_; }
+    const Settings& Config() const override { return settings_; }
     TTitleList* TitleList() const { return titleList_; }
     TStatusPushBar* StatusLine() const { return status_; }
     QWidget* ToolBar() const { return toolBar_; }
@@ -137,11 +80,34 @@ public:
     // The load of commands 101 and 102: the dropped files, or the open dialog.
     void Load(bool append, const std::string& fileName);
 
+    // What an article window asks of its title window.
+    const ArticleBase* Store() const override { return state_.store.get(); }
+    const Article* ArticleAt(int position) const override;
+    int ShownCount() const override { return state_.shownCount; }
+    int CurrentPosition() const override { return state_.currentPosition; }
+    std::string LogFileName(int position) const override;
+    std::string LogFileNameText(int position) const override;
+    std::string TitleLineAt(int position) const override;
+    void SelectPosition(int position) override;
+    void MarkRead(int position) override;
+    void ToggleMarkAt(int position) override;
+    void SetCommentDestination(int position, const char* number) override;
+    bool ResponseEditorRunning() const override { return false; }
+    int OpenArticleWindows() const override { return state_.openArticleWindows; }
+    void ArticleWindowClosed(int slot) override;
+    void BringToFront() override;
+
+    // The next load takes these files as dropped files (at most 500 are kept).
+    void QueueDroppedFiles(const std::vector<std::string>& files);
+    // Logs with deleted articles are rewritten before the store is given up.
+    void SetDeletionPending(bool pending) { state_.deletionPending = pending; }
+    // The page of the jumps; the layout sets it from the title list's height.
+    void SetLinesPerPage(int lines) { state_.linesPerPage = lines; }
+
     // Article windows.
     bool OpenArticleWindow(int position, bool replaceable);
     void OpenSelectedArticle(bool newWindow);    // 403, 404
     void CloseAllArticleWindows();
-    void ArticleWindowClosed(int slot);
     // Ends the loaded logs before an outside program may change them.
     void CloseLoadedLogs();
 
@@ -200,7 +166,6 @@ protected:
     virtual void ReadResumeFile() {}
     virtual void MergeResumeFile() {}
     virtual void StartEditor(const std::string& fileName, const std::string& parameters) { (void)fileName; (void)parameters; }
-    virtual bool ResponseEditorRunning() const { return false; }
 
     // Opens the command's help topic when the context-help mode is on.
     bool ContextHelpCheck(int id);
@@ -225,7 +190,6 @@ private:
     void ChooseDisplayOrder(int order);
     void CommentTreeAtLast();
     void ChooseColumnMode(int mode);
-    void ToggleMark(int position);
     void MarkAndMove();
     void MarkAll();
     void MarkThread();
@@ -235,12 +199,6 @@ private:
     void JumpTo(int position);
     void PageUp();
     void PageDown();
-    int NextUnread() const;
-    int PreviousUnread() const;
-    int NextForum() const;
-    int PreviousForum() const;
-    int NextTopLevel() const;
-    int PreviousTopLevel() const;
 
     TitleState state_;
     Settings settings_;

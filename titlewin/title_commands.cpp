@@ -4,6 +4,8 @@
 #include "platform/modal.h"
 #include "store/article_base.h"
 #include "store/display_orders.h"
+#include "store/jump_queries.h"
+#include "store/marks.h"
 #include "titlewin/my_window.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/title_list_rules.h"
@@ -83,12 +85,12 @@ bool TMyWindow::TitleCommand(int id)
         state_.currentPosition = std::clamp(state_.previousPosition, 0, state_.shownCount - 1);
         titleList_->SelectRow(state_.currentPosition);
         break;
-    case 411: JumpTo(NextUnread()); break;
-    case 412: JumpTo(PreviousUnread()); break;
-    case 413: JumpTo(NextForum()); break;
-    case 414: JumpTo(PreviousForum()); break;
-    case 415: JumpTo(NextTopLevel()); break;
-    case 416: JumpTo(PreviousTopLevel()); break;
+    case 411: JumpTo(NextUnread(*state_.store, state_.currentPosition, state_.shownCount)); break;
+    case 412: JumpTo(PreviousUnread(*state_.store, state_.currentPosition, state_.shownCount)); break;
+    case 413: JumpTo(NextForum(*state_.store, state_.currentPosition, state_.shownCount)); break;
+    case 414: JumpTo(PreviousForum(*state_.store, state_.currentPosition, state_.shownCount)); break;
+    case 415: JumpTo(NextTopLevel(*state_.store, state_.currentPosition, state_.shownCount)); break;
+    case 416: JumpTo(PreviousTopLevel(*state_.store, state_.currentPosition, state_.shownCount)); break;
     default: break;
     }
     return true;
@@ -137,28 +139,11 @@ void TMyWindow::ChooseColumnMode(int mode)
     RefreshArticleWindows();
 }
 
-void TMyWindow::ToggleMark(int position)
-{
-    Article* a = state_.store->At(position);
-    if (a == nullptr) return;
-    if (a->markNo != 0) {
-        a->markNo = 0;
-        // A mark kept through a removal of all marks (its title was hidden then) is
-        // not counted any more: below 0 the next mark would get number 0, no mark.
-        if (state_.markCounter > 0) --state_.markCounter;
-    } else {
-        a->markNo = ++state_.markCounter;
-    }
-}
-
 void TMyWindow::MarkAndMove()
 {
     if (state_.shownCount == 0) return;
     const int position = std::clamp(state_.currentPosition, 0, state_.shownCount - 1);
-    ToggleMark(position);
-    MenuBar().Enable(133, state_.markCounter != 0);
-    RepaintMarkCount();
-    RefreshArticleWindows();
+    ToggleMarkAt(position);
     state_.currentPosition = std::min(position + 1, state_.shownCount - 1);
     titleList_->SelectRow(state_.currentPosition);
     titleList_->RepaintRows();
@@ -168,8 +153,7 @@ void TMyWindow::MarkAll()
 {
     {
         platform::WaitCursor wait(this);
-        state_.markCounter = 0;
-        for (int i = 0; i < state_.shownCount; ++i) state_.store->At(i)->markNo = ++state_.markCounter;
+        MarkAllShown(*state_.store, state_.shownCount, state_.markCounter);
         Resort(settings_.displayOrder, state_.currentPosition);
         Refill();
     }
@@ -185,24 +169,8 @@ void TMyWindow::MarkThread()
         platform::WaitCursor wait(this);
         ArticleBase& store = *state_.store;
         const uint32_t serial = store.At(state_.currentPosition)->serial;
-        if (state_.commentTreeBuilt) {
-            store.SortArticles(kOrderTreeBuild, state_.totalCount);
-        } else {
-            store.BuildCommentTree(state_.totalCount);
-            state_.commentTreeBuilt = true;
-        }
-        // The paths hold the places the articles had when the tree was built. Hiding or
-        // showing notices since then moves the places (shown articles sort first) but not
-        // the order of the shown ones, so the thread is found by the place its first
-        // article has in its own path, not by the place it has now.
-        const int p = store.FindBySerial(serial);
-        const Article* root = store.At(p);
-        const int self = root->depth >= 0 && root->depth < 20 ? root->ancestors[root->depth] : -1;
-        for (int i = p; self >= 0 && i < state_.shownCount; ++i) {
-            Article* a = store.At(i);
-            if (std::find(std::begin(a->ancestors), std::end(a->ancestors), self) != std::end(a->ancestors))
-                a->markNo = ++state_.markCounter;
-        }
+        MarkCommentThread(store, serial, state_.shownCount, state_.totalCount, state_.commentTreeBuilt,
+                          state_.markCounter);
         store.SortArticles(settings_.displayOrder, state_.totalCount);
         state_.currentPosition = store.FindBySerial(serial);
         Resort(settings_.displayOrder, state_.currentPosition);
@@ -217,8 +185,7 @@ void TMyWindow::UnmarkAll()
 {
     {
         platform::WaitCursor wait(this);
-        for (int i = 0; i < state_.shownCount; ++i) state_.store->At(i)->markNo = 0;
-        state_.markCounter = 0;
+        UnmarkAllShown(*state_.store, state_.shownCount, state_.markCounter);
         Resort(settings_.displayOrder, state_.currentPosition);
         Refill();
     }
@@ -282,81 +249,23 @@ void TMyWindow::JumpTo(int position)
 
 void TMyWindow::PageUp()
 {
-    const int lines = state_.linesPerPage;
     state_.previousPosition = state_.currentPosition;
     titleList_->ClearSelection();
-    const int target = state_.currentPosition - lines <= 0 ? 0 : state_.currentPosition - lines - 1;
-    state_.currentPosition = target;
-    titleList_->SelectRow(target);
+    state_.currentPosition = TitlePageUp(state_.currentPosition, state_.linesPerPage);
+    titleList_->SelectRow(state_.currentPosition);
 }
 
 void TMyWindow::PageDown()
 {
-    const int lines = state_.linesPerPage;
-    const int last = state_.shownCount - 1;
-    if (state_.currentPosition + lines > last) return;
+    const TitlePageDownMove move = TitlePageDown(state_.currentPosition, state_.linesPerPage, state_.shownCount);
+    if (move.position == kNoPosition) return;
     state_.previousPosition = state_.currentPosition;
     titleList_->setUpdatesEnabled(false);
     titleList_->ClearSelection();
-    const int scrolled = std::min(state_.currentPosition + 2 * lines, last);
-    titleList_->SelectRow(scrolled);
-    const int target = scrolled == last ? scrolled - lines + 1 : scrolled - lines;
-    // A list lower than one line has no page: the last title stays the last.
-    state_.currentPosition = std::clamp(target, 0, last);
+    titleList_->SelectRow(move.scrolled);
+    state_.currentPosition = move.position;
     titleList_->SelectRow(state_.currentPosition);
     titleList_->setUpdatesEnabled(true);
-}
-
-int TMyWindow::NextUnread() const
-{
-    const ArticleBase& s = *state_.store;
-    for (int i = state_.currentPosition + 1; i < state_.shownCount; ++i)
-        if (s.At(i)->readFlag == 0) return i;
-    for (int i = 0; i <= state_.currentPosition && i < state_.shownCount; ++i)
-        if (s.At(i)->readFlag == 0) return i;
-    return -1;
-}
-
-int TMyWindow::PreviousUnread() const
-{
-    const ArticleBase& s = *state_.store;
-    for (int i = state_.currentPosition - 1; i >= 0; --i)
-        if (s.At(i)->readFlag == 0) return i;
-    for (int i = state_.shownCount - 1; i > state_.currentPosition; --i)
-        if (s.At(i)->readFlag == 0) return i;
-    return -1;
-}
-
-int TMyWindow::NextForum() const
-{
-    const ArticleBase& s = *state_.store;
-    const int f = s.At(state_.currentPosition)->forumIndex;
-    for (int i = 0; i < state_.shownCount; ++i)
-        if (s.At(i)->forumIndex > f) return i;
-    return -1;
-}
-
-int TMyWindow::PreviousForum() const
-{
-    const ArticleBase& s = *state_.store;
-    for (int g = s.At(state_.currentPosition)->forumIndex - 1; g >= 0; --g)
-        for (int i = 0; i < state_.shownCount; ++i)
-            if (s.At(i)->forumIndex == g) return i;
-    return -1;
-}
-
-int TMyWindow::NextTopLevel() const
-{
-    for (int i = state_.currentPosition + 1; i < state_.shownCount; ++i)
-        if (state_.store->At(i)->depth == 0) return i;
-    return -1;
-}
-
-int TMyWindow::PreviousTopLevel() const
-{
-    for (int i = state_.currentPosition - 1; i >= 0; --i)
-        if (state_.store->At(i)->depth == 0) return i;
-    return -1;
 }
 
 }  // namespace miruka

@@ -62,7 +62,7 @@ protected:
     }
 
     LoadWindow& W() { return *window_; }
-    TitleState& S() { return window_->State(); }
+    const TitleState& S() { return window_->State(); }
     Article& At(int i) { return *S().store->At(i); }
 
     // A NIFTY-Serve forum log of `count` messages numbered from `first`, in one
@@ -146,8 +146,7 @@ TEST_F(TitleListWindow, AppendNeedsShownTitles)
 {
     W().Command(CM_APPEND_LOAD);
     EXPECT_TRUE(script_.Calls().empty());   // no dialog
-    S().selectedFiles = {ForumLog("A.LOG", 2)};
-    S().dropLoad = true;                     // a Ctrl-drop on the empty window loads
+    W().QueueDroppedFiles({ForumLog("A.LOG", 2)});   // a Ctrl-drop on the empty window loads
     W().Command(CM_APPEND_LOAD);
     EXPECT_EQ(S().shownCount, 2);
 }
@@ -183,8 +182,7 @@ TEST_F(TitleListWindow, AppendOfALoadedFileShowsTheDuplicateMessage)
     const std::string a = ForumLog("A.LOG", 3);
     const std::string b = ForumLog("B.LOG", 2, 50);
     W().Load(false, a);
-    S().selectedFiles = {a, b};
-    S().dropLoad = true;
+    W().QueueDroppedFiles({a, b});
     W().Command(CM_APPEND_LOAD);
     const std::vector<std::string> texts = MessageTexts();
     ASSERT_EQ(texts.size(), 1u);
@@ -200,8 +198,7 @@ TEST_F(TitleListWindow, RecentFilesPutTheLastLoadFirstAndKeepTwelve)
 {
     std::vector<std::string> files;
     for (int i = 0; i < 13; ++i) files.push_back(ForumLog("F" + std::to_string(i) + ".LOG", 1, i + 1));
-    S().selectedFiles = {files[0], files[1], files[2]};
-    S().dropLoad = true;
+    W().QueueDroppedFiles({files[0], files[1], files[2]});
     W().Command(CM_NEW_LOAD);
     const RecentFileList& r = W().Config().recentFiles;
     EXPECT_EQ(r[0], files[2]);
@@ -377,18 +374,18 @@ TEST_F(TitleListWindow, PagesMoveFromThePositionsOfTheCommand)
 {
     W().Load(false, ForumLog("A.LOG", 100));
     ASSERT_EQ(S().shownCount, 100);
-    S().linesPerPage = 20;
+    W().SetLinesPerPage(20);
     struct Case { int command, from, want; };
     for (Case c : {Case{173, 50, 29}, Case{173, 20, 0}, Case{407, 10, 0}, Case{174, 85, 85}, Case{174, 10, 30},
                    Case{408, 70, 80}}) {
-        S().currentPosition = c.from;
+        W().SelectPosition(c.from);
         W().TitleList()->SelectRow(c.from);
         W().Command(c.command);
         EXPECT_EQ(S().currentPosition, c.want) << c.command << " from " << c.from;
         EXPECT_EQ(W().TitleList()->CurrentRow(), c.want) << c.command << " from " << c.from;
     }
-    S().linesPerPage = 0;   // a title list lower than one line
-    S().currentPosition = 99;
+    W().SetLinesPerPage(0);   // a title list lower than one line
+    W().SelectPosition(99);
     W().Command(174);
     EXPECT_EQ(S().currentPosition, 99);
     EXPECT_EQ(W().TitleList()->CurrentRow(), 99);
@@ -398,7 +395,7 @@ TEST_F(TitleListWindow, UnreadJumpsWrap)
 {
     W().Load(false, ForumLog("A.LOG", 10));
     for (int i = 0; i < 10; ++i) At(i).readFlag = i == 2 || i == 6 ? 0 : 1;
-    S().currentPosition = 6;
+    W().SelectPosition(6);
     W().Command(411);
     EXPECT_EQ(S().currentPosition, 2);
     W().Command(412);
@@ -412,16 +409,16 @@ TEST_F(TitleListWindow, MarksAreNumberedInTheOrderGiven)
 {
     W().Load(false, ForumLog("A.LOG", 10));
     for (int p : {3, 7, 5}) {
-        S().currentPosition = p;
+        W().SelectPosition(p);
         W().Command(131);
     }
     EXPECT_EQ(At(3).markNo, 1);
     EXPECT_EQ(At(7).markNo, 2);
     EXPECT_EQ(At(5).markNo, 3);
-    S().currentPosition = 7;
+    W().SelectPosition(7);
     W().Command(405);
     EXPECT_EQ(S().markCounter, 2);
-    S().currentPosition = 0;
+    W().SelectPosition(0);
     W().Command(131);
     EXPECT_EQ(At(0).markNo, 3);
     EXPECT_TRUE(W().MenuBar().IsEnabled(133));
@@ -438,22 +435,21 @@ TEST_F(TitleListWindow, MarksAreNumberedInTheOrderGiven)
 // taken off one by one; the counter stays at 0 and the next mark gets a number.
 TEST_F(TitleListWindow, MarkCounterNeverFallsBelowZero)
 {
-    S().selectedFiles = {FixtureLog("pcvan_notices", "N.LOG"), ForumLog("A.LOG", 3)};
-    S().dropLoad = true;
+    W().QueueDroppedFiles({FixtureLog("pcvan_notices", "N.LOG"), ForumLog("A.LOG", 3)});
     W().Command(CM_NEW_LOAD);
     ASSERT_EQ(At(0).kind, 3);
     const uint32_t notice = At(0).serial;
-    S().currentPosition = 0;
+    W().SelectPosition(0);
     W().Command(131);
     W().Command(162);   // the marked notice is hidden
     W().Command(133);
     W().Command(162);
-    S().currentPosition = S().store->FindBySerial(notice);
+    W().SelectPosition(S().store->FindBySerial(notice));
     ASSERT_NE(At(S().currentPosition).markNo, 0);
     W().Command(131);
     EXPECT_EQ(At(S().store->FindBySerial(notice)).markNo, 0);
     EXPECT_EQ(S().markCounter, 0);
-    S().currentPosition = S().shownCount - 1;
+    W().SelectPosition(S().shownCount - 1);
     W().Command(131);
     EXPECT_EQ(At(S().shownCount - 1).markNo, 1);
     EXPECT_EQ(S().markCounter, 1);
@@ -462,7 +458,7 @@ TEST_F(TitleListWindow, MarkCounterNeverFallsBelowZero)
 TEST_F(TitleListWindow, ThreadMarkMarksTheArticleAndItsComments)
 {
     W().Load(false, FixtureLog("orders_thread", "T.LOG"));
-    S().currentPosition = 0;   // 00010 of the first conference, file order
+    W().SelectPosition(0);   // 00010 of the first conference, file order
     const uint32_t serial = At(0).serial;
     W().Command(134);
     int marked = 0;
@@ -478,8 +474,7 @@ TEST_F(TitleListWindow, ThreadMarkMarksTheArticleAndItsComments)
 // notices were hidden the thread mark still finds the thread's comments.
 TEST_F(TitleListWindow, ThreadMarkAfterTheNoticesChanged)
 {
-    S().selectedFiles = {FixtureLog("pcvan_notices", "N.LOG"), FixtureLog("orders_thread", "T.LOG")};
-    S().dropLoad = true;
+    W().QueueDroppedFiles({FixtureLog("pcvan_notices", "N.LOG"), FixtureLog("orders_thread", "T.LOG")});
     W().Command(CM_NEW_LOAD);
     W().Command(154);   // the tree is built with the notices shown
     W().Command(151);
@@ -489,7 +484,7 @@ TEST_F(TitleListWindow, ThreadMarkAfterTheNoticesChanged)
     while (root < S().shownCount && At(root).fileIndex != 1) ++root;
     ASSERT_LT(root, S().shownCount);
     ASSERT_EQ(std::atoi(At(root).number), 10);
-    S().currentPosition = root;
+    W().SelectPosition(root);
     W().Command(134);
     std::vector<int> numbers;
     for (int i = 0; i < S().shownCount; ++i)
@@ -501,17 +496,16 @@ TEST_F(TitleListWindow, IdSelectionSkipsNoticesAndBlocksTheNoticeSwitch)
 {
     const std::string notices = FixtureLog("pcvan_notices", "N.LOG");
     const std::string forum = ForumLog("A.LOG", 6);
-    S().selectedFiles = {notices, forum};
-    S().dropLoad = true;
+    W().QueueDroppedFiles({notices, forum});
     W().Command(CM_NEW_LOAD);
     ASSERT_EQ(At(0).kind, 3);
-    S().currentPosition = 0;
+    W().SelectPosition(0);
     W().Command(161);
     EXPECT_FALSE(S().idSelection);
     EXPECT_FALSE(W().MenuBar().IsChecked(161));
 
     const int forumArticle = S().shownCount - 1;
-    S().currentPosition = forumArticle;
+    W().SelectPosition(forumArticle);
     const std::string id = At(forumArticle).id;
     W().Command(161);
     EXPECT_TRUE(S().idSelection);
@@ -530,7 +524,7 @@ TEST_F(TitleListWindow, IdSelectionSkipsNoticesAndBlocksTheNoticeSwitch)
 TEST_F(TitleListWindow, BackAfterAJumpToTheLastTitle)
 {
     W().Load(false, ForumLog("A.LOG", 9));
-    S().currentPosition = 3;
+    W().SelectPosition(3);
     W().Command(172);
     EXPECT_EQ(S().currentPosition, 8);
     W().Command(180);
@@ -542,7 +536,7 @@ TEST_F(TitleListWindow, BackAfterAJumpToTheLastTitle)
 TEST_F(TitleListWindow, ResortKeepsTheCurrentArticle)
 {
     W().Load(false, ForumLog("A.LOG", 20));
-    S().currentPosition = 4;
+    W().SelectPosition(4);
     const uint32_t serial = At(4).serial;
     for (int command : {152, 155, 157, 154, 153, 156, 151}) {
         W().Command(command);
@@ -608,7 +602,7 @@ TEST_F(TitleListWindow, ATypedFileNameInTheDialogLoadsThatFile)
 TEST_F(TitleListWindow, ArticleWindowsFollowAResort)
 {
     W().Load(false, ForumLog("A.LOG", 12));
-    S().currentPosition = 2;
+    W().SelectPosition(2);
     W().Command(CM_OPEN_NEW_WINDOW);
     ASSERT_EQ(S().openArticleWindows, 1);
     const ArticleSlot& slot = S().articleWindows[0];
@@ -623,7 +617,7 @@ TEST_F(TitleListWindow, ArticleWindowsFollowAResort)
 TEST_F(TitleListWindow, ArticleWindowTitleBarsFollowMarksAndTheTree)
 {
     W().Load(false, FixtureLog("orders_thread", "T.LOG"));
-    S().currentPosition = 1;   // a comment
+    W().SelectPosition(1);   // a comment
     ASSERT_GT(At(1).parentNumber[0], 0);
     W().Command(CM_OPEN_NEW_WINDOW);
     ASSERT_EQ(S().openArticleWindows, 1);
@@ -636,9 +630,37 @@ TEST_F(TitleListWindow, ArticleWindowTitleBarsFollowMarksAndTheTree)
     EXPECT_EQ(slot.titleLine[1], '*');
     W().Command(133);
     EXPECT_EQ(slot.titleLine[1], ' ');
-    S().currentPosition = 0;   // the comment's thread
+    W().SelectPosition(0);   // the comment's thread
     W().Command(134);
     EXPECT_EQ(slot.titleLine[1], '*');
+}
+
+// What an article window asks of the title window, through the host interface only.
+TEST_F(TitleListWindow, AnArticleWindowsHostMarksReadsAndSelects)
+{
+    const std::string log = ForumLog("A.LOG", 5);
+    W().Load(false, log);
+    ArticleHost& host = W();
+    ASSERT_EQ(host.ShownCount(), 5);
+    EXPECT_EQ(host.LogFileName(3), log);
+    EXPECT_EQ(host.TitleLineAt(3), W().TitleList()->RowText(3));
+    EXPECT_EQ(host.ArticleAt(5), nullptr);
+
+    host.SelectPosition(3);
+    EXPECT_EQ(host.CurrentPosition(), 3);
+    EXPECT_EQ(W().TitleList()->CurrentRow(), 3);
+    host.ToggleMarkAt(3);
+    EXPECT_EQ(host.ArticleAt(3)->markNo, 1);
+    EXPECT_EQ(host.CurrentPosition(), 3) << "the mark of an article window does not move";
+    EXPECT_TRUE(W().MenuBar().IsEnabled(CM_UNMARK_ALL));
+    host.ToggleMarkAt(3);
+    EXPECT_FALSE(W().MenuBar().IsEnabled(CM_UNMARK_ALL));
+
+    At(2).readFlag = 0;
+    host.MarkRead(2);
+    EXPECT_EQ(host.ArticleAt(2)->readFlag, 1);
+    host.SetCommentDestination(1, "        4");
+    EXPECT_STREQ(host.ArticleAt(1)->destNumber, "        4");
 }
 
 TEST_F(TitleListWindow, TheArticleLimitIsReportedOnceAndLoadingGoesOn)
@@ -648,8 +670,7 @@ TEST_F(TitleListWindow, TheArticleLimitIsReportedOnceAndLoadingGoesOn)
     ASSERT_NE(out, nullptr);
     bench::SyntheticLog(7).Write(out, kMaxArticles, int64_t(kMaxArticles) * 420);
     std::fclose(out);
-    S().selectedFiles = {ForumLog("A.LOG", 5), big, ForumLog("C.LOG", 5, 50)};
-    S().dropLoad = true;
+    W().QueueDroppedFiles({ForumLog("A.LOG", 5), big, ForumLog("C.LOG", 5, 50)});
     W().Command(CM_NEW_LOAD);
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"ｱｰﾃｨｸﾙ数が上限を越えました!"}));
     EXPECT_EQ(S().totalCount, kMaxArticles);
@@ -659,9 +680,9 @@ TEST_F(TitleListWindow, TheArticleLimitIsReportedOnceAndLoadingGoesOn)
 TEST_F(TitleListWindow, AnAppendStopsAtTheFiveHundredFilesOfTheTable)
 {
     W().Load(false, ForumLog("A.LOG", 1));
-    S().selectedFiles.clear();
-    for (int i = 0; i < kMaxFiles; ++i) S().selectedFiles.push_back(ForumLog("M" + std::to_string(i) + ".LOG", 1, i + 2));
-    S().dropLoad = true;
+    std::vector<std::string> files;
+    for (int i = 0; i < kMaxFiles; ++i) files.push_back(ForumLog("M" + std::to_string(i) + ".LOG", 1, i + 2));
+    W().QueueDroppedFiles(files);
     W().Command(CM_APPEND_LOAD);
     ASSERT_EQ(MessageTexts().size(), 1u);
     EXPECT_EQ(MessageTexts()[0], "ﾌｧｲﾙ数が上限を越えましたので\r\n残りのﾌｧｲﾙは読み込みません!");
@@ -724,8 +745,7 @@ TEST_F(TitleListWindow, FileNamesReadAsTheFileSystemSpellsThem)
     EXPECT_EQ(W().MenuBar().Action(250)->text(), QStringLiteral("&0: ") + QString::fromUtf8(a.c_str()));
     EXPECT_EQ(W().Config().recentFiles[0], a);   // the name itself is kept as it is
 
-    S().selectedFiles = {a};
-    S().dropLoad = true;
+    W().QueueDroppedFiles({a});
     W().Command(CM_APPEND_LOAD);
     ASSERT_EQ(script_.Messages().size(), 1u);
     EXPECT_EQ(platform::ToScreen(script_.Messages()[0].text).section(QStringLiteral("\r"), 0, 0), QString::fromUtf8(a.c_str()));
@@ -760,7 +780,7 @@ TEST_F(TitleListWindow, ForumAndThreadJumps)
     int second = 0;
     while (second < S().shownCount && At(second).forumIndex == first) ++second;
     ASSERT_LT(second, S().shownCount);
-    S().currentPosition = 1;
+    W().SelectPosition(1);
     W().Command(413);
     EXPECT_EQ(S().currentPosition, second);
     W().Command(413);   // no later forum: stays
@@ -769,7 +789,7 @@ TEST_F(TitleListWindow, ForumAndThreadJumps)
     EXPECT_EQ(S().currentPosition, 0);
 
     W().Command(154);   // comment tree: roots are depth 0
-    S().currentPosition = 0;
+    W().SelectPosition(0);
     W().Command(415);
     const int next = S().currentPosition;
     EXPECT_GT(next, 0);

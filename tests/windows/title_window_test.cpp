@@ -317,7 +317,7 @@ TEST_F(TitleWindow, EnterReusesTheReplaceableWindow)
     auto w = Start(SampleLog("PCVAN.LOG", "A.LOG"));
     w->PressKey(Qt::Key_Return, 0);
     QPointer<QWidget> first = w->State().articleWindows[0].window;
-    w->State().currentPosition = 2;
+    w->SelectPosition(2);
     w->PressKey(Qt::Key_Return, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->State().openArticleWindows, 1);
@@ -420,7 +420,7 @@ TEST_F(TitleWindow, ClosingKeepsItsOrder)
     auto w = Start(SampleLog("PCVAN.LOG", "A.LOG"));
     w->PressKey(Qt::Key_Return, Qt::ControlModifier);
     w->Command(CM_HELP_CONTENTS);
-    w->State().deletionPending = true;
+    w->SetDeletionPending(true);
     TestWindow* raw = w.get();
     w->probe = [this, raw] {
         bool helpQuit = HelpViewer::Instance().Requests().back().kind == HelpViewer::Kind::Quit;

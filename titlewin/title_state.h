@@ -1,0 +1,63 @@
+#pragma once
+// The state of the title window, named as its commands use it: the store and the
+// positions in the title list, the filters and marks, the file tables, the search and
+// resume states, and the article window table. The title window changes it; others read
+// it (TMyWindow::State()).
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/article_base.h"
+
+namespace miruka {
+
+constexpr int kMaxFiles = 500;         // loaded-file, selected-file and before-search tables
+constexpr int kArticleSlots = 20;
+constexpr int kMaxArticleWindows = 19;
+
+// One slot of the article window table.
+struct ArticleSlot {
+    QPointer<QWidget> window;
+    bool replaceable = false;
+    int position = 0;
+    uint32_t serial = 0;
+    std::string titleLine;
+};
+
+struct TitleState {
+    std::unique_ptr<ArticleBase> store;
+    std::unique_ptr<ArticleBase> resumeStore;
+    int currentPosition = 0;
+    int previousPosition = 0;
+    int shownCount = 0;
+    int totalCount = 0;
+    int openArticleWindows = 0;
+    int markCounter = 0;
+    int linesPerPage = 0;
+    bool idSelection = false;
+    std::string selectedId;
+    bool deletionPending = false;
+    bool searchResult = false;
+    bool beforeSearchAvailable = false;
+    bool searchCurrentFiles = false;
+    bool commentTreeBuilt = false;
+    int resumeState = 0;
+    int loadedFileCount = 0;                   // index of the last loaded file
+    std::vector<std::string> loadedFiles;      // file index -> name (at most 500)
+    std::vector<std::string> selectedFiles;    // from the open dialog and dropped files
+    std::vector<std::string> beforeSearchFiles;
+    bool dropLoad = false;                     // the next load takes the dropped files
+    bool dropSeen = false;
+    int selectedCountBeforeDrop = 0;
+    std::array<std::string, 15> macroLabels;
+    int macroCategory = 9;
+    std::array<ArticleSlot, kArticleSlots> articleWindows;
+    int responseEditor = 0;                    // process id of the running response editor
+};
+
+}  // namespace miruka
