@@ -1,0 +1,101 @@
+#include "store/article_copy.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/article.h"
+#include "store/file_steps.h"
+#include "store/line_classifier.h"
+#include "store/mfile.h"
+
+namespace miruka {
+
+namespace {
+
+// A profile line of a kind-18 article ("  PROF…") is text, whatever else it looks like.
+bool ProfileLine(const char* line, int length)
+{
+    if (length < 6) return false;
+    static const char kProf[] = "PROF";
+    for (int i = 0; i < 4; ++i) {
+        char c = line[2 + i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != kProf[i]) return false;
+    }
+    return true;
+}
+
+// The article's bytes all lie in the log. The reader adds a CR LF to a last line that
+// lacks it, so the article's end may lie up to two bytes past the file's end.
+bool ArticleStillInLog(const Article& a, const std::string& logPath)
+{
+    struct stat st;
+    if (stat(logPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int64_t end = static_cast<int64_t>(a.offset) + a.length + 1;
+    return a.offset >= 0 && end <= static_cast<int64_t>(st.st_size) + 2;
+}
+
+}  // namespace
+
+CopyResult CopyArticleText(const Article& a, const std::string& logPath, const ArticleCopyRules& rules,
+                           ArticleCopyState& state, OutputFile& out, int64_t& outputLines, CopiedText* copied)
+{
+    if (copied != nullptr) {
+        copied->offset = out.Size();
+        copied->length = -1;
+        copied->firstLine = static_cast<int32_t>(outputLines + 1);
+    }
+    if (!ArticleStillInLog(a, logPath)) return CopyResult::kUnreadable;
+
+    int64_t textBytes = 0;
+    int linesWritten = 0;
+    // An article of length 0 would make the reader take the rest of the file.
+    if (a.length > 0) {
+        MFile reader(logPath, a.offset, a.length);
+        if (!reader.IsValid()) return CopyResult::kUnreadable;
+        char line[kMaxLineBytes + 1];
+        bool skipNext = false;
+        int n;
+        while ((n = reader.GetLine(line)) > 0) {
+            int lineClass = ClassifyLine(line, a.kind, 0);
+            if (a.kind == 18 && ProfileLine(line, n)) lineClass = 0;
+            if (rules.withoutIsh && lineClass == 0) {
+                const int block = EncodedBlockTest(line, a.kind, state.insideBlock);
+                if (block == 2) state.insideBlock = true;
+                else if (block == 3) state.insideBlock = false;
+                else if (block == 1) lineClass = 1;
+            }
+            if (lineClass == 1) continue;
+            if (lineClass == 2) break;
+            if (rules.classThreeRule) {
+                if (lineClass == 3) {
+                    skipNext = true;
+                    continue;
+                }
+                if (skipNext && std::memchr(line, '\r', static_cast<size_t>(n)) != nullptr) {
+                    skipNext = false;
+                    continue;
+                }
+            }
+            if (!out.Write(line, static_cast<size_t>(n))) return CopyResult::kWriteFailed;
+            textBytes += n;
+            outputLines += std::count(line, line + n, '\n');
+            ++linesWritten;
+        }
+    }
+    if (copied != nullptr) copied->length = static_cast<int32_t>(textBytes - 1);
+
+    if (rules.padShortArticle && a.kind <= 2 && linesWritten < 4) {
+        if (!out.Write("\r\n", 2)) return CopyResult::kWriteFailed;
+        ++outputLines;
+    }
+    if (a.kind == 7) {
+        if (!out.Write("\r\n　１．このＳＩＧについて\r\n\r\n")) return CopyResult::kWriteFailed;
+        outputLines += 3;
+    }
+    return CopyResult::kCopied;
+}
+
+}  // namespace miruka
