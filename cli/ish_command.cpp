@@ -1,0 +1,67 @@
+// miruka-cli ish [--force] FILE DIR: restores every ISH file found in FILE into DIR.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "store/ish_decoder.h"
+#include "store/ish_output.h"
+
+namespace miruka::cli {
+
+namespace {
+
+// One line per file: NAME, the bytes the header announces, and how it came out. A file
+// that exists already is kept; without --force the new one gets the next free NAME.N.
+int RunIsh(const std::vector<std::string>& args, const CliOptions& options)
+{
+    bool force = false;
+    std::vector<std::string> paths;
+    for (const std::string& a : args) {
+        if (a == "--force") force = true;
+        else paths.push_back(a);
+    }
+    if (paths.size() != 2) {
+        std::fprintf(stderr, "usage: miruka-cli ish [--force] FILE DIR\n");
+        return 2;
+    }
+    std::ifstream in(paths[0], std::ios::binary);
+    if (!in) {
+        PrintError("miruka-cli: cannot read " + paths[0] + "\n", options);
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+
+    const std::vector<IshFile> files = DecodeIsh(text.str());
+    if (files.empty()) {
+        PrintError("miruka-cli: no ISH file in " + paths[0] + "\n", options);
+        return 1;
+    }
+    bool allWhole = true;
+    for (const IshFile& f : files) {
+        std::string name = PlainIshName(f.name);
+        std::string status = IshStatusText(f);
+        if (f.whole) {
+            const IshWritten w = WriteIshFile(paths[1], name, f.bytes, f.hasTime ? &f.modified : nullptr,
+                                              force ? IshExisting::kReplace : IshExisting::kNewName);
+            name = w.name;
+            if (!w.ok) status = "failed: " + w.error;
+            if (!f.warning.empty()) PrintError("miruka-cli: " + name + ": " + f.warning + "\n", options);
+        }
+        allWhole = allWhole && status.rfind("failed", 0) != 0;
+        Print(name + "\t" + std::to_string(f.size) + "\t" + status + "\n", options);
+    }
+    return allWhole ? 0 : 1;
+}
+
+static const CliCommand kIsh{"ish",
+                             "ish [--force] FILE DIR   restores the ISH files of a log or extract into DIR "
+                             "(an existing NAME is kept and the new file becomes NAME.1 unless --force)",
+                             RunIsh};
+
+}  // namespace
+
+}  // namespace miruka::cli
