@@ -93,7 +93,7 @@ TEST(IshDecoder, ABlockBeyondRepairFailsTheFile)
         {"one data line and both check lines", {5, 66, 67}, "failed: block 1 of 3 cannot be repaired (1 data lines lost)"},
         {"the last lines", {160, 161, 162, 163, 164, 165, 166, 167, 168, 169},
          "failed: block 3 of 3 cannot be repaired (7 data lines lost)"},
-        {"the last block", Range(128, 169), "failed: incomplete: 2 of 3 blocks found"},
+        {"the last block", Range(131, 169), "failed: incomplete: 2 of 3 blocks found"},
     };
     for (const auto& c : cases) {
         const std::vector<IshFile> files = DecodeIsh(WithoutLines(IshVector("r9239.jis7.ish"), c.lines));
