@@ -1,0 +1,72 @@
+#include "titlewin/text/log_cut.h"
+
+#include "store/article_base.h"
+#include "titlewin/text/log_cut_groups.h"
+
+namespace miruka {
+
+std::string LoadedLogOutputMessage(const std::string& output)
+{
+    return output + "\r\nは読み込み中のﾛｸﾞですので\r\n書き込みません";
+}
+
+namespace {
+
+// Writes one selected group; false with the group's message when it was not written.
+bool WriteGroup(ArticleBase& store, const LoadedFileTable& files, const LogCutOptions& options, LogCutHost& host,
+                LogCutGroup& group)
+{
+    // Appending other logs' articles to a loaded log would change that log.
+    if (OutputIsLoadedLog(group.output, files)) {
+        group.message = LoadedLogOutputMessage(group.output);
+        group.detail = group.output + ": one of the loaded logs";
+        return false;
+    }
+    ExtractRequest request;
+    request.output = group.output;
+    request.withoutIsh = options.withoutIsh;
+    request.move = true;
+    request.displayOrder = options.displayOrder;
+    request.count = options.count;
+    request.currentPosition = host.currentPosition;
+    const ExtractResult r = ExtractMarked(store, files, request);
+    host.currentPosition = r.currentPosition;
+    if (!r.ok) {
+        group.message = r.message;
+        group.detail = r.detail;
+    }
+    return r.ok;
+}
+
+}  // namespace
+
+LogCutResult RunLogCut(ArticleBase& store, const LoadedFileTable& files, const LogCutDefinition& definition,
+                       const LogCutOptions& options, LogCutHost& host)
+{
+    LogCutResult result;
+    for (const LogCutLine& line : definition.lines) {
+        for (int value : LogCutGroups(store, options.count, line)) {
+            host.GroupStarts();
+            LogCutGroup group;
+            group.line = &line;
+            group.count = SelectLogCutGroup(store, options.count, line, value);
+            group.output = GroupOutputName(line, value);
+            if (group.count > 0) {
+                group.written = WriteGroup(store, files, options, host, group);
+                if (group.written) {
+                    result.anythingWritten = true;
+                    if (store.CountMarked() > 0) host.GroupWritten(group);
+                    ReleaseLogCutGroup(store, options.count);   // whatever the host left selected
+                } else {
+                    ReleaseLogCutGroup(store, options.count);
+                    host.GroupFailed(group);
+                }
+                result.groups.push_back(group);
+            }
+            host.GroupEnds();
+        }
+    }
+    return result;
+}
+
+}  // namespace miruka
