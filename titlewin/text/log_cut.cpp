@@ -12,14 +12,31 @@ std::string LoadedLogOutputMessage(const std::string& output)
 
 namespace {
 
+// The current article is followed by its serial number: the grouping sorts the store
+// in forum order, the extract and the host sort it back into the display order.
+struct CurrentArticle {
+    bool known = false;
+    uint32_t serial = 0;
+
+    void Take(const ArticleBase& store, int position, int count)
+    {
+        known = position >= 0 && position < count && store.At(position) != nullptr;
+        serial = known ? store.At(position)->serial : 0;
+    }
+    int PositionIn(const ArticleBase& store, int fallback) const { return known ? store.FindBySerial(serial) : fallback; }
+};
+
 // Writes one selected group; false with the group's message when it was not written.
+// Either way the store is in the display order afterwards.
 bool WriteGroup(ArticleBase& store, const LoadedFileTable& files, const LogCutOptions& options, LogCutHost& host,
-                LogCutGroup& group)
+                const CurrentArticle& current, LogCutGroup& group)
 {
     // Appending other logs' articles to a loaded log would change that log.
     if (OutputIsLoadedLog(group.output, files)) {
         group.message = LoadedLogOutputMessage(group.output);
         group.detail = group.output + ": one of the loaded logs";
+        store.SortArticles(options.displayOrder, store.SortableCount(options.count));
+        host.currentPosition = current.PositionIn(store, host.currentPosition);
         return false;
     }
     ExtractRequest request;
@@ -28,7 +45,7 @@ bool WriteGroup(ArticleBase& store, const LoadedFileTable& files, const LogCutOp
     request.move = true;
     request.displayOrder = options.displayOrder;
     request.count = options.count;
-    request.currentPosition = host.currentPosition;
+    request.currentPosition = current.PositionIn(store, host.currentPosition);
     const ExtractResult r = ExtractMarked(store, files, request);
     host.currentPosition = r.currentPosition;
     if (!r.ok) {
@@ -44,6 +61,9 @@ LogCutResult RunLogCut(ArticleBase& store, const LoadedFileTable& files, const L
                        const LogCutOptions& options, LogCutHost& host)
 {
     LogCutResult result;
+    const int count = store.SortableCount(options.count);
+    CurrentArticle current;
+    current.Take(store, host.currentPosition, count);
     for (const LogCutLine& line : definition.lines) {
         for (int value : LogCutGroups(store, options.count, line)) {
             host.GroupStarts();
@@ -52,7 +72,7 @@ LogCutResult RunLogCut(ArticleBase& store, const LoadedFileTable& files, const L
             group.count = SelectLogCutGroup(store, options.count, line, value);
             group.output = GroupOutputName(line, value);
             if (group.count > 0) {
-                group.written = WriteGroup(store, files, options, host, group);
+                group.written = WriteGroup(store, files, options, host, current, group);
                 if (group.written) {
                     result.anythingWritten = true;
                     if (store.CountMarked() > 0) host.GroupWritten(group);
@@ -61,11 +81,14 @@ LogCutResult RunLogCut(ArticleBase& store, const LoadedFileTable& files, const L
                     ReleaseLogCutGroup(store, options.count);
                     host.GroupFailed(group);
                 }
+                current.Take(store, host.currentPosition, count);
                 result.groups.push_back(group);
             }
             host.GroupEnds();
         }
     }
+    store.SortArticles(options.displayOrder, count);
+    host.currentPosition = current.PositionIn(store, host.currentPosition);
     return result;
 }
 
