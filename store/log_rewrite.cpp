@@ -22,6 +22,7 @@ const char kCouldNotAppend[] = "Could not append open";
 const char kCouldNotOpen[] = "Could not open";
 const char kNoRoom[] = "ﾌﾘｰｻｲｽﾞが不足です";
 const char kReadOnly[] = "ReadOnlyFileですので\r\n削除しません";
+const char kIncomplete[] = "ｱｰﾃｨｸﾙ数が上限を越えたﾌｧｲﾙですので\r\n削除しません";
 
 bool NoSpace(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
@@ -123,6 +124,11 @@ bool LogRewriter::RewriteLog(int k, int count)
     }
     if (!deleted) return true;
 
+    if (k == request_.incompleteLog) {
+        result_.messages.push_back({kIncomplete, Detail(name, 0)});
+        result_.logs[static_cast<size_t>(k)] = LogOutcome::kIncomplete;
+        return true;
+    }
     if (store_.RoomForRewrite(name, k) == 0) return Stop(kNoRoom, Detail(name, 0), k);
     if (ReadOnlyLog(name)) {
         result_.messages.push_back({kReadOnly, Detail(name, 0)});

@@ -34,6 +34,9 @@ struct RewriteRequest {
     int displayOrder = 0;       // the store is sorted back into it
     int count = 0;              // articles in the store (the total count)
     int currentPosition = 0;
+    // The log whose articles did not all fit in the store (the article limit was
+    // reached while it was read), or -1. Writing it would lose the articles left out.
+    int incompleteLog = -1;
 };
 
 enum class LogOutcome {
@@ -42,6 +45,7 @@ enum class LogOutcome {
     kReplaced,
     kRemoved,      // every article was deleted
     kReadOnly,     // left as it is, with its message
+    kIncomplete,   // left as it is, with its message: the store holds only part of it
     kFailed,       // left as it is; the rewrite stopped here
     kNotReached,   // after a stop
 };

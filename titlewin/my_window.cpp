@@ -258,6 +258,8 @@ void TMyWindow::Command(int id)
         return;
     if (TitleCommand(id))
         return;
+    if (FileCommand(id))
+        return;
     switch (id) {
     case CM_NEW_LOAD: Load(false, std::string()); break;
     case CM_APPEND_LOAD: Load(true, std::string()); break;

@@ -141,6 +141,18 @@ public:
     // search mode the message).
     bool BuildTitleList(bool searchMode);
     bool TitlesShown() const;
+
+    // ---- article file operations (file_commands.cpp) ----
+    // Output chooser: the file dialog started from `pathSetting`, the refused names, the
+    // free space and the loaded logs checked; then the extract writer (report kind 0),
+    // or the title list (1) or RAM ranking (2) report. The chosen file goes back into
+    // `pathSetting`. False when nothing was written.
+    bool ChooseOutputAndWrite(std::string& pathSetting, bool withoutIsh, bool move, int reportKind);
+    // The extract writer into `output`, with its messages; true on success.
+    bool ExtractTo(const std::string& output, bool withoutIsh, bool move);
+    // Marks the marked articles deleted (after a question); `count` is not 0 after a
+    // log cut of `count` articles into the group `name`.
+    void DeleteMarked(const std::string& name, int count);
     // The first size message uses the command line; tests wait for it with this.
     bool CommandLineUsed() const { return commandLine_.empty(); }
 
@@ -152,8 +164,13 @@ protected:
     void Activated() override;
     void TimerFired(int id) override;
 
+    // Rewrites the logs without their deleted articles when a deletion is pending and no
+    // search result is shown (file_commands.cpp). Called before a new load, a search,
+    // the editor start and the registered-software start, and at exit.
+    virtual void RewritePendingLogs();
+    // The report writers of the title list and the RAM ranking into `path`.
+    virtual bool WriteReport(int reportKind, const std::string& path) { (void)reportKind; (void)path; return false; }
     // Steps that later parts fill in; the close order calls them in their place.
-    virtual void RewritePendingLogs() {}
     virtual void WriteResumeFile() {}
     // Runs the open dialog (resource 600) on InputFile and the selected-file table;
     // false on cancel.
@@ -185,6 +202,13 @@ private:
     int ParseFiles(const std::vector<std::string>& files, int firstIndex, platform::WaitCursor& wait);
     bool CheckRecentFile(const std::string& name);
     bool TitleCommand(int id);
+    bool FileCommand(int id);
+    void MarkCurrentWhenNoMark(bool quiet);
+    void UndoDeletions();
+    void DeleteDuplicates();
+    void MarkMarkedRead();
+    void DeleteFiles();
+    void FollowSerials();
     void Resort(int order, int position);
     void Refill();
     void ChooseDisplayOrder(int order);

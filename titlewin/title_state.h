@@ -42,6 +42,7 @@ struct TitleState {
     bool idSelection = false;
     std::string selectedId;
     bool deletionPending = false;
+    bool quietExtract = false;                 // the extract concerns the auto-marked article only
     bool searchResult = false;
     bool beforeSearchAvailable = false;
     bool searchCurrentFiles = false;

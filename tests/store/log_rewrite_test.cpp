@@ -189,6 +189,23 @@ TEST(LogRewrite, AReadOnlyLogIsLeftWithItsMessageAndTheOthersAreWritten)
     EXPECT_EQ(Bytes(dir / "LOG2.TXT"), PcvanMail(2) + PcvanMail(3));
 }
 
+TEST(LogRewrite, ALogOnlyPartlyInTheStoreIsLeftWithItsMessage)
+{
+    LogDir dir;
+    LoadedStore s = LoadStore({dir.Write("LOG1.TXT", kThree), dir.Write("LOG2.TXT", kThree)});
+    s.At(0).state = kStateDeleted;
+    s.At(3).state = kStateDeleted;
+    RewriteRequest request;
+    request.count = s.Count();
+    request.incompleteLog = 1;
+    const RewriteResult r = RewriteLogs(*s.store, s.files, request);
+    EXPECT_TRUE(r.finished);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].text, "ｱｰﾃｨｸﾙ数が上限を越えたﾌｧｲﾙですので\r\n削除しません");
+    EXPECT_EQ(Bytes(dir / "LOG1.TXT"), PcvanMail(2) + PcvanMail(3));
+    EXPECT_EQ(Bytes(dir / "LOG2.TXT"), kThree);
+}
+
 TEST(LogRewrite, ALinkedLogIsRewrittenWhereItLiesAndTheLinkStays)
 {
     LogDir dir;
