@@ -166,4 +166,7 @@ enum CommandId : int {
     CM_SEL_QUOTE_TO_CLIPBOARD_PACKED = 321,
 };
 
+// Timer 789 delays the toolbar tips of the title window and of the article windows.
+constexpr int kTipTimer = 789;
+
 }  // namespace miruka

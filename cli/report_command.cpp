@@ -1,5 +1,5 @@
 // miruka-cli report: loads logs as the title window does and appends the title list
-// report or the RAM ranking to a file, as commands 121 and 122 write them.
+// report or the RAM ranking to a file, as the title window's report commands write them.
 //
 //   report titles [--order N] [--mode M] [--today D] OUT FILE...
 //   report ranking [--today D] OUT FILE...

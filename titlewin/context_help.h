@@ -5,7 +5,7 @@
 namespace miruka {
 
 // The topic of a command, or 0 for a command that has no topic and always runs.
-// The recent-file commands 250-259 return 0 here: they show topic 4001 only after
+// The recent-file commands return 0 here: they show topic 4001 only after
 // their own check that the file exists.
 int HelpTopicOf(int command);
 

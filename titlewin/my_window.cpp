@@ -25,6 +25,7 @@
 #include "store/text_utils.h"
 #include "titlewin/context_help.h"
 #include "titlewin/status_push_bar.h"
+#include "titlewin/text/recent_files.h"
 #include "titlewin/text/status_text.h"
 #include "titlewin/title_list.h"
 #include "titlewin/toolbar.h"
@@ -44,8 +45,6 @@ const char kCaption[] = "MIRUKA";
 const char kOpenDialogKey[] = "Software\\TORI\\MIRUKA\\MultiOpenDlg";
 const int kContentsTopic = 1000;
 const int kShiftF1Topic = 33000;
-const int kRecentFileBase = 250;
-const int kRecentFilesShown = 10;
 
 }  // namespace
 
@@ -256,23 +255,39 @@ void TMyWindow::Command(int id)
 {
     if (ContextHelpCheck(id))
         return;
+    HideTipBefore(id);
+    if (id >= CM_RECENT_FILE_FIRST && id < CM_RECENT_FILE_FIRST + kRecentMenuItems) {
+        RecentFileCommand(id - CM_RECENT_FILE_FIRST);
+        return;
+    }
     if (TitleCommand(id))
         return;
     if (FileCommand(id))
         return;
-    switch (id) {
-    case CM_NEW_LOAD: Load(false, std::string()); break;
-    case CM_APPEND_LOAD: Load(true, std::string()); break;
-    case CM_OPEN_REPLACEABLE: OpenSelectedArticle(false); break;
-    case CM_OPEN_NEW_WINDOW: OpenSelectedArticle(true); break;
-    case CM_HELP_CONTENTS: platform::HelpViewer::Instance().ShowTopic(kContentsTopic); break;
-    case CM_HELP_SHIFT_F1: platform::HelpViewer::Instance().ShowTopic(kShiftF1Topic); break;
-    case CM_HELP_KEYWORD: platform::HelpViewer::Instance().KeywordSearch(""); break;
-    case CM_HELP_ON_HELP: platform::HelpViewer::Instance().HelpOnHelp(); break;
-    case CM_VERSION: ShowVersion(); break;
-    case CM_EXIT: close(); break;
-    default: break;     // the commands of the other parts of the title window
+    struct Entry {
+        int id;
+        void (*run)(TMyWindow&);
+    };
+    static const Entry kCommands[] = {
+        {CM_NEW_LOAD, [](TMyWindow& w) { w.Load(false, std::string()); }},
+        // An append needs shown titles; a drop on the empty window may start one.
+        {CM_APPEND_LOAD, [](TMyWindow& w) { if (w.TitlesShown() || w.state_.dropLoad) w.Load(true, std::string()); }},
+        {CM_OPEN_REPLACEABLE, [](TMyWindow& w) { w.OpenSelectedArticle(false); }},
+        {CM_OPEN_NEW_WINDOW, [](TMyWindow& w) { w.OpenSelectedArticle(true); }},
+        {CM_HELP_CONTENTS, [](TMyWindow&) { platform::HelpViewer::Instance().ShowTopic(kContentsTopic); }},
+        {CM_HELP_SHIFT_F1, [](TMyWindow&) { platform::HelpViewer::Instance().ShowTopic(kShiftF1Topic); }},
+        {CM_HELP_KEYWORD, [](TMyWindow&) { platform::HelpViewer::Instance().KeywordSearch(""); }},
+        {CM_HELP_ON_HELP, [](TMyWindow&) { platform::HelpViewer::Instance().HelpOnHelp(); }},
+        {CM_VERSION, [](TMyWindow& w) { w.ShowVersion(); }},
+        {CM_EXIT, [](TMyWindow& w) { w.close(); }},
+    };
+    for (const Entry& e : kCommands) {
+        if (e.id == id) {
+            e.run(*this);
+            return;
+        }
     }
+    // The commands of the other parts of the title window.
 }
 
 void TMyWindow::ShowVersion()

@@ -32,7 +32,10 @@ extern const char kAppName[];          // "MIRUKA for Windows'32 Ver2.3"
 constexpr int kCommandLineBytes = 144;
 constexpr int kTitleListId = 501;
 constexpr int kToolBarHeight = 38;
-constexpr int kTipTimer = 789;
+
+// The order commands by display order 0 to 6, the column commands by column mode 0 to 4.
+extern const int kOrderCommands[7];
+extern const int kColumnCommands[5];
 
 // The globals of the program.
 struct ProgramGlobals {
@@ -77,7 +80,7 @@ public:
     // Loads the files as a new load or an append. The selected-file table receives
     // them and each is read into the store; the status line shows the count.
     virtual void LoadFiles(const std::vector<std::string>& files, bool append);
-    // The load of commands 101 and 102: the dropped files, or the open dialog.
+    // The load of the new-load and append commands: the dropped files, or the open dialog.
     void Load(bool append, const std::string& fileName);
 
     // What an article window asks of its title window.
@@ -106,7 +109,7 @@ public:
 
     // Article windows.
     bool OpenArticleWindow(int position, bool replaceable);
-    void OpenSelectedArticle(bool newWindow);    // 403, 404
+    void OpenSelectedArticle(bool newWindow);    // Enter, Ctrl+Enter
     void CloseAllArticleWindows();
     // Ends the loaded logs before an outside program may change them.
     void CloseLoadedLogs();
@@ -134,7 +137,7 @@ public:
     void HideToolTip();
     // Loads `fileName` as the only file unless it is already the only loaded log.
     void LoadNamedFile(const std::string& fileName);
-    // Commands 250 to 259.
+    // The recent-file commands: entry n of the list.
     void RecentFileCommand(int n);
     // After a load or a search: filters, sort, handle colours and the fill; false when
     // no title is shown (with no article at all: the editor on the first file, or in
@@ -209,6 +212,7 @@ private:
     void MarkMarkedRead();
     void DeleteFiles();
     void FollowSerials();
+    void HideTipBefore(int id);
     void Resort(int order, int position);
     void Refill();
     void ChooseDisplayOrder(int order);
@@ -221,6 +225,8 @@ private:
     void SwitchIdSelection();
     void SwitchNotices();
     void JumpTo(int position);
+    void JumpBy(int (*query)(const ArticleBase& store, int position, int shownCount));
+    void BackToPrevious();
     void PageUp();
     void PageDown();
 

@@ -16,83 +16,77 @@ namespace miruka {
 namespace {
 
 // Commands that close a showing toolbar tip before they run.
-const int kTipHidingCommands[] = {101, 102, 111, 113, 117, 126, 141, 142, 144, 145, 403, 412};
-
-int OrderOfCommand(int id)
-{
-    switch (id) {
-    case 151: return 0;
-    case 152: return 1;
-    case 156: return 2;
-    case 153: return 3;
-    case 155: return 4;
-    case 157: return 5;
-    case 154: return 6;
-    default: return -1;
-    }
-}
-
-const int kOrderCommands[7] = {151, 152, 156, 153, 155, 157, 154};
+const int kTipHidingCommands[] = {CM_NEW_LOAD,      CM_APPEND_LOAD,     CM_EXTRACT,      CM_MOVE_ARTICLES,
+                                  CM_ISH_RESTORE,   CM_NEW_SEARCH,      CM_COLUMN_FORUM, CM_COLUMN_ID,
+                                  CM_COLUMN_FORUM_ID, CM_COLUMN_USER,   CM_OPEN_REPLACEABLE, CM_PREVIOUS_UNREAD};
 
 bool IsNoticeKindForSelection(int kind) { return kind == 3 || kind == 7; }
 
 }  // namespace
 
-// Answers the commands of this file; false for the others, which the window's own
-// switch then takes.
-bool TMyWindow::TitleCommand(int id)
+const int kOrderCommands[7] = {CM_ORDER_FILE, CM_ORDER_REVERSE, CM_ORDER_FORUM, CM_ORDER_HEADER,
+                               CM_ORDER_ID,   CM_ORDER_TIME,    CM_ORDER_TREE};
+const int kColumnCommands[5] = {CM_COLUMN_FORUM, CM_COLUMN_ID, CM_COLUMN_DATE, CM_COLUMN_FORUM_ID, CM_COLUMN_USER};
+
+void TMyWindow::HideTipBefore(int id)
 {
     if (std::find(std::begin(kTipHidingCommands), std::end(kTipHidingCommands), id) != std::end(kTipHidingCommands))
         HideToolTip();
-    if (id >= kRecentFirstCommand && id < kRecentFirstCommand + kRecentMenuItems) {
-        RecentFileCommand(id - kRecentFirstCommand);
-        return true;
-    }
-    switch (id) {
-    case 102: return !TitlesShown() && !state_.dropLoad;   // an append needs shown titles (a drop may start one)
-    case 161: SwitchIdSelection(); return true;
-    case 162: SwitchNotices(); return true;
-    case 405: if (state_.store) MarkAndMove(); return true;
-    default: break;
-    }
-    const bool mine = OrderOfCommand(id) >= 0 || (id >= 141 && id <= 145) || (id >= 131 && id <= 134) ||
-                      id == 158 || id == 401 || (id >= 171 && id <= 174) || id == 180 || id == 407 || id == 408 ||
-                      (id >= 411 && id <= 416);
-    if (!mine) return false;
-    if (!TitlesShown()) return true;
-    state_.currentPosition = std::clamp(state_.currentPosition, 0, state_.shownCount - 1);
+}
 
-    if (OrderOfCommand(id) >= 0) {
-        ChooseDisplayOrder(OrderOfCommand(id));
-        return true;
+// Answers the commands of this file; false for the others. Most of them need shown
+// titles: without any they do nothing, with some they start from a current position
+// on a shown title.
+bool TMyWindow::TitleCommand(int id)
+{
+    struct Entry {
+        int id;
+        bool needsTitles;
+        void (*run)(TMyWindow&);
+    };
+    static const Entry kCommands[] = {
+        {CM_SELECT_ID, false, [](TMyWindow& w) { w.SwitchIdSelection(); }},
+        {CM_SELECT_NOTICES, false, [](TMyWindow& w) { w.SwitchNotices(); }},
+        {CM_MARK_KEY, false, [](TMyWindow& w) { if (w.state_.store) w.MarkAndMove(); }},
+        {CM_ORDER_FILE, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderFile); }},
+        {CM_ORDER_REVERSE, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderReverse); }},
+        {CM_ORDER_FORUM, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderForum); }},
+        {CM_ORDER_HEADER, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderHeader); }},
+        {CM_ORDER_ID, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderId); }},
+        {CM_ORDER_TIME, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderTime); }},
+        {CM_ORDER_TREE, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderTree); }},
+        {CM_ORDER_TREE_AT_LAST, true, [](TMyWindow& w) { w.CommentTreeAtLast(); }},
+        {CM_NEXT_ORDER, true, [](TMyWindow& w) { w.SendCommand(kOrderCommands[(w.settings_.displayOrder + 1) % 7]); }},
+        {CM_COLUMN_FORUM, true, [](TMyWindow& w) { w.ChooseColumnMode(0); }},
+        {CM_COLUMN_ID, true, [](TMyWindow& w) { w.ChooseColumnMode(1); }},
+        {CM_COLUMN_DATE, true, [](TMyWindow& w) { w.ChooseColumnMode(2); }},
+        {CM_COLUMN_FORUM_ID, true, [](TMyWindow& w) { w.ChooseColumnMode(3); }},
+        {CM_COLUMN_USER, true, [](TMyWindow& w) { w.ChooseColumnMode(4); }},
+        {CM_MARK, true, [](TMyWindow& w) { w.MarkAndMove(); }},
+        {CM_MARK_ALL, true, [](TMyWindow& w) { w.MarkAll(); }},
+        {CM_UNMARK_ALL, true, [](TMyWindow& w) { w.UnmarkAll(); }},
+        {CM_MARK_THREAD, true, [](TMyWindow& w) { w.MarkThread(); }},
+        {CM_FIRST_TITLE, true, [](TMyWindow& w) { w.JumpTo(0); }},
+        {CM_LAST_TITLE, true, [](TMyWindow& w) { w.JumpTo(w.state_.shownCount - 1); }},
+        {CM_TITLE_PAGE_UP, true, [](TMyWindow& w) { w.PageUp(); }},
+        {CM_TITLE_PAGE_UP_KEY, true, [](TMyWindow& w) { w.PageUp(); }},
+        {CM_TITLE_PAGE_DOWN, true, [](TMyWindow& w) { w.PageDown(); }},
+        {CM_TITLE_PAGE_DOWN_KEY, true, [](TMyWindow& w) { w.PageDown(); }},
+        {CM_BACK_TO_PREVIOUS, true, [](TMyWindow& w) { w.BackToPrevious(); }},
+        {CM_NEXT_UNREAD, true, [](TMyWindow& w) { w.JumpBy(NextUnread); }},
+        {CM_PREVIOUS_UNREAD, true, [](TMyWindow& w) { w.JumpBy(PreviousUnread); }},
+        {CM_NEXT_FORUM, true, [](TMyWindow& w) { w.JumpBy(NextForum); }},
+        {CM_PREVIOUS_FORUM, true, [](TMyWindow& w) { w.JumpBy(PreviousForum); }},
+        {CM_NEXT_TOP_LEVEL, true, [](TMyWindow& w) { w.JumpBy(NextTopLevel); }},
+        {CM_PREVIOUS_TOP_LEVEL, true, [](TMyWindow& w) { w.JumpBy(PreviousTopLevel); }},
+    };
+    const Entry* entry = std::find_if(std::begin(kCommands), std::end(kCommands), [id](const Entry& e) { return e.id == id; });
+    if (entry == std::end(kCommands)) return false;
+    if (entry->needsTitles) {
+        if (!TitlesShown()) return true;
+        state_.currentPosition = std::clamp(state_.currentPosition, 0, state_.shownCount - 1);
     }
-    if (id >= 141 && id <= 145) {
-        ChooseColumnMode(id - 141);
-        return true;
-    }
-    switch (id) {
-    case 158: CommentTreeAtLast(); break;
-    case 401: SendCommand(kOrderCommands[(settings_.displayOrder + 1) % 7]); break;
-    case 131: MarkAndMove(); break;
-    case 132: MarkAll(); break;
-    case 133: UnmarkAll(); break;
-    case 134: MarkThread(); break;
-    case 171: JumpTo(0); break;
-    case 172: JumpTo(state_.shownCount - 1); break;
-    case 173: case 407: PageUp(); break;
-    case 174: case 408: PageDown(); break;
-    case 180:
-        state_.currentPosition = std::clamp(state_.previousPosition, 0, state_.shownCount - 1);
-        titleList_->SelectRow(state_.currentPosition);
-        break;
-    case 411: JumpTo(NextUnread(*state_.store, state_.currentPosition, state_.shownCount)); break;
-    case 412: JumpTo(PreviousUnread(*state_.store, state_.currentPosition, state_.shownCount)); break;
-    case 413: JumpTo(NextForum(*state_.store, state_.currentPosition, state_.shownCount)); break;
-    case 414: JumpTo(PreviousForum(*state_.store, state_.currentPosition, state_.shownCount)); break;
-    case 415: JumpTo(NextTopLevel(*state_.store, state_.currentPosition, state_.shownCount)); break;
-    case 416: JumpTo(PreviousTopLevel(*state_.store, state_.currentPosition, state_.shownCount)); break;
-    default: break;
-    }
+    entry->run(*this);
     return true;
 }
 
@@ -126,12 +120,12 @@ void TMyWindow::CommentTreeAtLast()
 {
     if (settings_.displayOrder != 0) state_.store->SortArticles(0, state_.totalCount);
     state_.currentPosition = state_.shownCount - 1;
-    SendCommand(154);
+    SendCommand(CM_ORDER_TREE);
 }
 
 void TMyWindow::ChooseColumnMode(int mode)
 {
-    for (int m = 0; m < 5; ++m) MenuBar().Check(141 + m, m == mode);
+    for (int m = 0; m < 5; ++m) MenuBar().Check(kColumnCommands[m], m == mode);
     toolFlags_.ChooseColumn(mode);
     ApplyToolFlags();
     settings_.columnMode = mode;
@@ -159,7 +153,7 @@ void TMyWindow::MarkAll()
     }
     update();
     RepaintStatusLine();
-    MenuBar().Enable(133, true);
+    MenuBar().Enable(CM_UNMARK_ALL, true);
     RefreshArticleWindows();
 }
 
@@ -177,7 +171,7 @@ void TMyWindow::MarkThread()
         Refill();
     }
     RepaintStatusLine();
-    MenuBar().Enable(133, true);
+    MenuBar().Enable(CM_UNMARK_ALL, true);
     RefreshArticleWindows();
 }
 
@@ -190,7 +184,7 @@ void TMyWindow::UnmarkAll()
         Refill();
     }
     RepaintStatusLine();
-    MenuBar().Enable(133, false);
+    MenuBar().Enable(CM_UNMARK_ALL, false);
     update();
     RefreshArticleWindows();
 }
@@ -202,9 +196,9 @@ void TMyWindow::SwitchIdSelection()
     const Article* current = state_.store->At(state_.currentPosition);
     if (current == nullptr || IsNoticeKindForSelection(current->kind)) return;
 
-    const bool wasChecked = MenuBar().IsChecked(161);
-    MenuBar().Check(161, !wasChecked);
-    for (int id : {113, 112, 115}) MenuBar().Enable(id, wasChecked);
+    const bool wasChecked = MenuBar().IsChecked(CM_SELECT_ID);
+    MenuBar().Check(CM_SELECT_ID, !wasChecked);
+    for (int id : {CM_MOVE_ARTICLES, CM_DELETE_ARTICLES, CM_UNDO_DELETE}) MenuBar().Enable(id, wasChecked);
     if (state_.idSelection) {
         state_.idSelection = false;
         state_.commentTreeBuilt = false;
@@ -218,7 +212,7 @@ void TMyWindow::SwitchIdSelection()
         Resort(settings_.displayOrder, state_.currentPosition);
         Refill();
     }
-    MenuBar().Enable(115, state_.deletionPending && !state_.idSelection);
+    MenuBar().Enable(CM_UNDO_DELETE, state_.deletionPending && !state_.idSelection);
     RepaintStatusLine();
 }
 
@@ -226,7 +220,7 @@ void TMyWindow::SwitchNotices()
 {
     if (!state_.store || state_.store->Count() == 0 || state_.idSelection) return;
     settings_.noticeDisplay = settings_.noticeDisplay == 1 ? 0 : 1;
-    MenuBar().Check(162, settings_.noticeDisplay == 1);
+    MenuBar().Check(CM_SELECT_NOTICES, settings_.noticeDisplay == 1);
     if (state_.currentPosition < 0) state_.currentPosition = 0;
     {
         platform::WaitCursor wait(this);
@@ -245,6 +239,17 @@ void TMyWindow::JumpTo(int position)
     state_.previousPosition = state_.currentPosition;
     state_.currentPosition = position;
     titleList_->SelectRow(position);
+}
+
+void TMyWindow::JumpBy(int (*query)(const ArticleBase&, int, int))
+{
+    JumpTo(query(*state_.store, state_.currentPosition, state_.shownCount));
+}
+
+void TMyWindow::BackToPrevious()
+{
+    state_.currentPosition = std::clamp(state_.previousPosition, 0, state_.shownCount - 1);
+    titleList_->SelectRow(state_.currentPosition);
 }
 
 void TMyWindow::PageUp()

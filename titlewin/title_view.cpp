@@ -22,8 +22,6 @@ namespace miruka {
 namespace {
 
 const char kCaption[] = "MIRUKA";
-const int kColumnCommands[5] = {141, 142, 143, 144, 145};
-const int kOrderCommands[7] = {151, 152, 156, 153, 155, 157, 154};
 
 }  // namespace
 
@@ -111,30 +109,30 @@ void TMyWindow::SetUpTitleMenu(const std::string& fileName)
     platform::Menu& menu = MenuBar();
     for (int m = 0; m < 5; ++m) menu.Check(kColumnCommands[m], m == settings_.columnMode);
     for (int o = 0; o < 7; ++o) menu.Check(kOrderCommands[o], o == settings_.displayOrder);
-    menu.Check(162, settings_.noticeDisplay == 1);
-    menu.Check(161, state_.idSelection);
+    menu.Check(CM_SELECT_NOTICES, settings_.noticeDisplay == 1);
+    menu.Check(CM_SELECT_ID, state_.idSelection);
     if (state_.idSelection) {
-        menu.Enable(113, false);
-        menu.Enable(112, false);
+        menu.Enable(CM_MOVE_ARTICLES, false);
+        menu.Enable(CM_DELETE_ARTICLES, false);
     }
-    if (settings_.macroMode) menu.Enable(182, false);
-    if (!(state_.deletionPending && !state_.idSelection)) menu.Enable(115, false);
+    if (settings_.macroMode) menu.Enable(CM_SET_RES_PROFILE, false);
+    if (!(state_.deletionPending && !state_.idSelection)) menu.Enable(CM_UNDO_DELETE, false);
     if (!state_.searchResult) {
-        menu.Enable(127, false);
+        menu.Enable(CM_NARROW_SEARCH, false);
         toolFlags_.Set(813, false);
     }
     if (!(state_.searchResult && state_.beforeSearchAvailable)) {
-        menu.Enable(128, false);
+        menu.Enable(CM_BACK_BEFORE_SEARCH, false);
         toolFlags_.Set(814, false);
     }
-    if (state_.markCounter == 0) menu.Enable(133, false);
+    if (state_.markCounter == 0) menu.Enable(CM_UNMARK_ALL, false);
     SetCaption(std::string("MIRUKA - ") + (state_.loadedFileCount != 0 ? std::string("ﾏﾙﾁﾌｧｲﾙ") : FileNameText(fileName)));
 }
 
 void TMyWindow::AddRecentFilesToMenu()
 {
     // The items go on a freshly loaded menu: a menu that has them already is set up again.
-    if (MenuBar().Has(kRecentFirstCommand)) {
+    if (MenuBar().Has(CM_RECENT_FILE_FIRST)) {
         if (TitlesShown() && !state_.loadedFiles.empty()) SetUpTitleMenu(state_.loadedFiles[state_.loadedFileCount]);
         else {
             const std::string name = MenuBar().Name();
@@ -147,7 +145,7 @@ void TMyWindow::AddRecentFilesToMenu()
     if (texts.empty()) return;
     MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Separator});
     for (size_t n = 0; n < texts.size(); ++n)
-        MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Command, kRecentFirstCommand + static_cast<int>(n),
+        MenuBar().Append(0, platform::MenuItem{platform::MenuItem::Kind::Command, CM_RECENT_FILE_FIRST + static_cast<int>(n),
                                                texts[n]});
 }
 
@@ -214,7 +212,7 @@ void TMyWindow::HideToolTip()
 
 void TMyWindow::TimerFired(int id)
 {
-    if (id == kToolTipTimer && tips_) tips_->TimerFired();
+    if (id == kTipTimer && tips_) tips_->TimerFired();
 }
 
 }  // namespace miruka

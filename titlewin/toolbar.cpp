@@ -112,7 +112,7 @@ void ToolbarTips::Check(int x, int y, const std::vector<std::string>& orderLabel
     if (y > 128 || y < -64) return;
     mouse_ = screen;
     const std::string text = ToolTipTextAt(x, orderLabels);
-    timers_.Kill(kToolTipTimer);
+    timers_.Kill(kTipTimer);
     if (text.empty() || y < 0 || y >= 32) {
         if (tip_) tip_->close();
         tip_ = nullptr;
@@ -123,7 +123,7 @@ void ToolbarTips::Check(int x, int y, const std::vector<std::string>& orderLabel
     if (!tipOpen_) {
         if (text != text_) suppressed_ = false;
         text_ = text;
-        if (!suppressed_) timers_.Set(kToolTipTimer, kTipDelayMs);
+        if (!suppressed_) timers_.Set(kTipTimer, kTipDelayMs);
         return;
     }
     if (!tip_) {
@@ -142,7 +142,7 @@ void ToolbarTips::Check(int x, int y, const std::vector<std::string>& orderLabel
 
 void ToolbarTips::TimerFired()
 {
-    timers_.Kill(kToolTipTimer);
+    timers_.Kill(kTipTimer);
     if (tip_) tip_->close();
     tip_ = new THelpWindow(owner_, text_, mouse_.x() + 10, mouse_.y() + 16);
     tipOpen_ = true;
@@ -150,7 +150,7 @@ void ToolbarTips::TimerFired()
 
 void ToolbarTips::Hide()
 {
-    timers_.Kill(kToolTipTimer);
+    timers_.Kill(kTipTimer);
     THelpWindow::CloseFirst();
     if (tip_) tip_->close();
     tip_ = nullptr;

@@ -136,8 +136,8 @@ TEST_F(TitleListWindow, TimeOrderAfterALoadChecksItsItemAndGreysItsButton)
 {
     W().Config().displayOrder = 5;
     W().Load(false, ForumLog("A.LOG", 5));
-    EXPECT_TRUE(W().MenuBar().IsChecked(157));
-    EXPECT_FALSE(W().MenuBar().IsChecked(151));
+    EXPECT_TRUE(W().MenuBar().IsChecked(CM_ORDER_TIME));
+    EXPECT_FALSE(W().MenuBar().IsChecked(CM_ORDER_FILE));
     EXPECT_FALSE(W().ToolFlags().Enabled(823));
     EXPECT_TRUE(W().ToolFlags().Enabled(806));
 }
@@ -156,9 +156,9 @@ TEST_F(TitleListWindow, RecentFileAlreadyLoadedDoesNothing)
     const std::string a = ForumLog("A.LOG", 4);
     W().Load(false, a);
     ASSERT_EQ(W().Config().recentFiles[0], a);
-    W().Command(131);   // a mark a new load would clear
+    W().Command(CM_MARK);   // a mark a new load would clear
     ArticleBase* store = S().store.get();
-    W().Command(250);
+    W().Command(CM_RECENT_FILE_FIRST);
     EXPECT_EQ(S().store.get(), store);
     EXPECT_EQ(S().markCounter, 1);
 }
@@ -170,11 +170,11 @@ TEST_F(TitleListWindow, MissingRecentFileIsRemoved)
     W().Load(false, a);
     W().Load(false, b);
     std::remove(a.c_str());
-    W().Command(251);
+    W().Command(CM_RECENT_FILE_FIRST + 1);
     EXPECT_EQ(MessageTexts().back(), "Could not open");
     EXPECT_EQ(RecentCount(W().Config().recentFiles), 1);
-    EXPECT_FALSE(W().MenuBar().Has(251));
-    EXPECT_TRUE(W().MenuBar().Has(250));
+    EXPECT_FALSE(W().MenuBar().Has(CM_RECENT_FILE_FIRST + 1));
+    EXPECT_TRUE(W().MenuBar().Has(CM_RECENT_FILE_FIRST));
 }
 
 TEST_F(TitleListWindow, AppendOfALoadedFileShowsTheDuplicateMessage)
@@ -208,7 +208,7 @@ TEST_F(TitleListWindow, RecentFilesPutTheLastLoadFirstAndKeepTwelve)
     EXPECT_EQ(r[0], files[12]);
     EXPECT_EQ(r[11], files[1]);
     EXPECT_EQ(FindRecent(r, files[0]), -1);
-    EXPECT_EQ(W().MenuBar().Label(259).substr(0, 4), "&9: ");
+    EXPECT_EQ(W().MenuBar().Label(CM_RECENT_FILE_FIRST + 9).substr(0, 4), "&9: ");
 }
 
 TEST_F(TitleListWindow, ALoadWithoutArticlesStartsTheEditorAndBringsTheLogsBack)
@@ -226,7 +226,7 @@ TEST_F(TitleListWindow, ReadAndMarkedTitleStartsWithDashStar)
 {
     W().Load(false, ForumLog("A.LOG", 3));
     At(0).readFlag = 1;
-    W().Command(131);
+    W().Command(CM_MARK);
     EXPECT_EQ(Row(0).substr(0, 2), "-*");
     EXPECT_EQ(Row(1).substr(0, 2), "  ");
     EXPECT_EQ(S().currentPosition, 1);
@@ -236,7 +236,7 @@ TEST_F(TitleListWindow, ReadAndMarkedTitleStartsWithDashStar)
 TEST_F(TitleListWindow, CommentTreeIndentsComments)
 {
     W().Load(false, FixtureLog("orders_thread", "T.LOG"));
-    W().Command(154);
+    W().Command(CM_ORDER_TREE);
     const std::string indent = "   ┗";
     int indented = 0;
     for (int i = 0; i < S().shownCount; ++i) {
@@ -246,7 +246,7 @@ TEST_F(TitleListWindow, CommentTreeIndentsComments)
         indented += a.depth >= 1;
     }
     EXPECT_EQ(indented, 3);
-    W().Command(151);
+    W().Command(CM_ORDER_FILE);
     for (int i = 0; i < S().shownCount; ++i) EXPECT_EQ(Row(i).find("┗"), std::string::npos) << i;
 }
 
@@ -268,7 +268,7 @@ TEST_F(TitleListWindow, HiddenOrderButtonsAndTheirTips)
     for (int k = 0; k < 4; ++k) {
         W().ToolbarTipCheck(382 + 32 * k + 10, 10);
         EXPECT_EQ(tips.Text(), expected[k]);
-        EXPECT_TRUE(W().Timer().Running(789));
+        EXPECT_TRUE(W().Timer().Running(kTipTimer));
         W().ToolbarTipCheck(382 + 32 * k + 10, 40);   // below the buttons: no tip
     }
 }
@@ -283,12 +283,12 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
     EXPECT_EQ(tips.Tip()->Text(), "新規読み込み");
     EXPECT_EQ(tips.Tip()->pos(), W().Client()->mapToGlobal(QPoint(10, 10)) + QPoint(10, 16));
     EXPECT_FALSE(tips.Tip()->isActiveWindow());
-    EXPECT_FALSE(W().Timer().Running(789));
+    EXPECT_FALSE(W().Timer().Running(kTipTimer));
 
     W().ToolbarTipCheck(40, 10);   // the next button replaces the tip
     W().ToolbarTipCheck(40, 10);
     EXPECT_EQ(tips.Text(), "追加読み込み");
-    EXPECT_TRUE(W().Timer().Running(789));
+    EXPECT_TRUE(W().Timer().Running(kTipTimer));
     tips.TimerFired();
     ASSERT_NE(tips.Tip(), nullptr);
     EXPECT_EQ(tips.Tip()->Text(), "追加読み込み");
@@ -298,10 +298,10 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
     W().ToolbarTipCheck(41, 10);
     W().ToolbarTipCheck(42, 10);
     EXPECT_TRUE(tips.Suppressed());
-    EXPECT_FALSE(W().Timer().Running(789));
+    EXPECT_FALSE(W().Timer().Running(kTipTimer));
     W().ToolbarTipCheck(103, 10);  // a separator: the mouse left the button
     W().ToolbarTipCheck(42, 10);
-    EXPECT_TRUE(W().Timer().Running(789));
+    EXPECT_TRUE(W().Timer().Running(kTipTimer));
 }
 
 // A button clicked before any check saw the mouse on it: the command's hiding of the
@@ -309,16 +309,16 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
 TEST_F(TitleListWindow, NoTipForTheButtonJustClicked)
 {
     W().Load(false, ForumLog("A.LOG", 3));
-    W().Command(142);                  // the ID column, so that 141 has work to do
+    W().Command(CM_COLUMN_ID);                  // the ID column, so that the forum column has work to do
     W().ToolbarTipCheck(290, 10);      // the last check saw the ID column button
     QCursor::setPos(W().Client()->mapToGlobal(QPoint(253, 10)));
     ASSERT_EQ(W().Client()->mapFromGlobal(QCursor::pos()), QPoint(253, 10));
-    W().Command(141);                  // the forum column button, clicked at once
+    W().Command(CM_COLUMN_FORUM);                  // the forum column button, clicked at once
     W().ToolbarTipCheck(253, 10);
     EXPECT_TRUE(W().Tips().Suppressed());
-    EXPECT_FALSE(W().Timer().Running(789));
+    EXPECT_FALSE(W().Timer().Running(kTipTimer));
     W().ToolbarTipCheck(290, 10);      // on to the next button: its tip comes
-    EXPECT_TRUE(W().Timer().Running(789));
+    EXPECT_TRUE(W().Timer().Running(kTipTimer));
 }
 
 // The mouse polled onto the next button while a tip shows: the old tip closes and the
@@ -334,9 +334,9 @@ TEST_F(TitleListWindow, APolledMoveToTheNextButtonBringsItsTip)
     tips.PollOnce();
     EXPECT_EQ(tips.Tip(), nullptr);
     EXPECT_EQ(tips.Text(), "追加読み込み");
-    EXPECT_TRUE(W().Timer().Running(789));
+    EXPECT_TRUE(W().Timer().Running(kTipTimer));
     tips.PollOnce();                   // the mouse rests: nothing changes
-    EXPECT_TRUE(W().Timer().Running(789));
+    EXPECT_TRUE(W().Timer().Running(kTipTimer));
 }
 
 TEST_F(TitleListWindow, TipWindowLook)
@@ -376,8 +376,8 @@ TEST_F(TitleListWindow, PagesMoveFromThePositionsOfTheCommand)
     ASSERT_EQ(S().shownCount, 100);
     W().SetLinesPerPage(20);
     struct Case { int command, from, want; };
-    for (Case c : {Case{173, 50, 29}, Case{173, 20, 0}, Case{407, 10, 0}, Case{174, 85, 85}, Case{174, 10, 30},
-                   Case{408, 70, 80}}) {
+    for (Case c : {Case{CM_TITLE_PAGE_UP, 50, 29}, Case{CM_TITLE_PAGE_UP, 20, 0}, Case{CM_TITLE_PAGE_UP_KEY, 10, 0}, Case{CM_TITLE_PAGE_DOWN, 85, 85}, Case{CM_TITLE_PAGE_DOWN, 10, 30},
+                   Case{CM_TITLE_PAGE_DOWN_KEY, 70, 80}}) {
         W().SelectPosition(c.from);
         W().TitleList()->SelectRow(c.from);
         W().Command(c.command);
@@ -386,7 +386,7 @@ TEST_F(TitleListWindow, PagesMoveFromThePositionsOfTheCommand)
     }
     W().SetLinesPerPage(0);   // a title list lower than one line
     W().SelectPosition(99);
-    W().Command(174);
+    W().Command(CM_TITLE_PAGE_DOWN);
     EXPECT_EQ(S().currentPosition, 99);
     EXPECT_EQ(W().TitleList()->CurrentRow(), 99);
 }
@@ -396,12 +396,12 @@ TEST_F(TitleListWindow, UnreadJumpsWrap)
     W().Load(false, ForumLog("A.LOG", 10));
     for (int i = 0; i < 10; ++i) At(i).readFlag = i == 2 || i == 6 ? 0 : 1;
     W().SelectPosition(6);
-    W().Command(411);
+    W().Command(CM_NEXT_UNREAD);
     EXPECT_EQ(S().currentPosition, 2);
-    W().Command(412);
+    W().Command(CM_PREVIOUS_UNREAD);
     EXPECT_EQ(S().currentPosition, 6);
     for (int i = 0; i < 10; ++i) At(i).readFlag = 1;
-    W().Command(411);
+    W().Command(CM_NEXT_UNREAD);
     EXPECT_EQ(S().currentPosition, 6);
 }
 
@@ -410,23 +410,23 @@ TEST_F(TitleListWindow, MarksAreNumberedInTheOrderGiven)
     W().Load(false, ForumLog("A.LOG", 10));
     for (int p : {3, 7, 5}) {
         W().SelectPosition(p);
-        W().Command(131);
+        W().Command(CM_MARK);
     }
     EXPECT_EQ(At(3).markNo, 1);
     EXPECT_EQ(At(7).markNo, 2);
     EXPECT_EQ(At(5).markNo, 3);
     W().SelectPosition(7);
-    W().Command(405);
+    W().Command(CM_MARK_KEY);
     EXPECT_EQ(S().markCounter, 2);
     W().SelectPosition(0);
-    W().Command(131);
+    W().Command(CM_MARK);
     EXPECT_EQ(At(0).markNo, 3);
-    EXPECT_TRUE(W().MenuBar().IsEnabled(133));
-    W().Command(133);
+    EXPECT_TRUE(W().MenuBar().IsEnabled(CM_UNMARK_ALL));
+    W().Command(CM_UNMARK_ALL);
     EXPECT_EQ(S().markCounter, 0);
     EXPECT_EQ(At(0).markNo, 0);
-    EXPECT_FALSE(W().MenuBar().IsEnabled(133));
-    W().Command(132);
+    EXPECT_FALSE(W().MenuBar().IsEnabled(CM_UNMARK_ALL));
+    W().Command(CM_MARK_ALL);
     EXPECT_EQ(S().markCounter, 10);
     EXPECT_EQ(At(9).markNo, 10);
 }
@@ -440,17 +440,17 @@ TEST_F(TitleListWindow, MarkCounterNeverFallsBelowZero)
     ASSERT_EQ(At(0).kind, 3);
     const uint32_t notice = At(0).serial;
     W().SelectPosition(0);
-    W().Command(131);
-    W().Command(162);   // the marked notice is hidden
-    W().Command(133);
-    W().Command(162);
+    W().Command(CM_MARK);
+    W().Command(CM_SELECT_NOTICES);   // the marked notice is hidden
+    W().Command(CM_UNMARK_ALL);
+    W().Command(CM_SELECT_NOTICES);
     W().SelectPosition(S().store->FindBySerial(notice));
     ASSERT_NE(At(S().currentPosition).markNo, 0);
-    W().Command(131);
+    W().Command(CM_MARK);
     EXPECT_EQ(At(S().store->FindBySerial(notice)).markNo, 0);
     EXPECT_EQ(S().markCounter, 0);
     W().SelectPosition(S().shownCount - 1);
-    W().Command(131);
+    W().Command(CM_MARK);
     EXPECT_EQ(At(S().shownCount - 1).markNo, 1);
     EXPECT_EQ(S().markCounter, 1);
 }
@@ -460,7 +460,7 @@ TEST_F(TitleListWindow, ThreadMarkMarksTheArticleAndItsComments)
     W().Load(false, FixtureLog("orders_thread", "T.LOG"));
     W().SelectPosition(0);   // 00010 of the first conference, file order
     const uint32_t serial = At(0).serial;
-    W().Command(134);
+    W().Command(CM_MARK_THREAD);
     int marked = 0;
     for (int i = 0; i < S().shownCount; ++i) marked += At(i).markNo != 0;
     EXPECT_EQ(marked, 4);
@@ -476,16 +476,16 @@ TEST_F(TitleListWindow, ThreadMarkAfterTheNoticesChanged)
 {
     W().QueueDroppedFiles({FixtureLog("pcvan_notices", "N.LOG"), FixtureLog("orders_thread", "T.LOG")});
     W().Command(CM_NEW_LOAD);
-    W().Command(154);   // the tree is built with the notices shown
-    W().Command(151);
-    W().Command(162);   // notices hidden: the places of the sort move
+    W().Command(CM_ORDER_TREE);   // the tree is built with the notices shown
+    W().Command(CM_ORDER_FILE);
+    W().Command(CM_SELECT_NOTICES);   // notices hidden: the places of the sort move
     ASSERT_TRUE(S().commentTreeBuilt);
     int root = 0;
     while (root < S().shownCount && At(root).fileIndex != 1) ++root;
     ASSERT_LT(root, S().shownCount);
     ASSERT_EQ(std::atoi(At(root).number), 10);
     W().SelectPosition(root);
-    W().Command(134);
+    W().Command(CM_MARK_THREAD);
     std::vector<int> numbers;
     for (int i = 0; i < S().shownCount; ++i)
         if (At(i).markNo != 0) numbers.push_back(std::atoi(At(i).number));
@@ -500,23 +500,23 @@ TEST_F(TitleListWindow, IdSelectionSkipsNoticesAndBlocksTheNoticeSwitch)
     W().Command(CM_NEW_LOAD);
     ASSERT_EQ(At(0).kind, 3);
     W().SelectPosition(0);
-    W().Command(161);
+    W().Command(CM_SELECT_ID);
     EXPECT_FALSE(S().idSelection);
-    EXPECT_FALSE(W().MenuBar().IsChecked(161));
+    EXPECT_FALSE(W().MenuBar().IsChecked(CM_SELECT_ID));
 
     const int forumArticle = S().shownCount - 1;
     W().SelectPosition(forumArticle);
     const std::string id = At(forumArticle).id;
-    W().Command(161);
+    W().Command(CM_SELECT_ID);
     EXPECT_TRUE(S().idSelection);
-    EXPECT_TRUE(W().MenuBar().IsChecked(161));
+    EXPECT_TRUE(W().MenuBar().IsChecked(CM_SELECT_ID));
     EXPECT_NE(W().StatusLine()->Text().find("ＩＤ選択中"), std::string::npos);
     for (int i = 0; i < S().shownCount; ++i) EXPECT_EQ(std::string(At(i).id), id);
-    W().Command(162);
+    W().Command(CM_SELECT_NOTICES);
     EXPECT_EQ(W().Config().noticeDisplay, 1);
-    W().Command(161);
+    W().Command(CM_SELECT_ID);
     EXPECT_FALSE(S().idSelection);
-    W().Command(162);
+    W().Command(CM_SELECT_NOTICES);
     EXPECT_EQ(W().Config().noticeDisplay, 0);
     for (int i = 0; i < S().shownCount; ++i) EXPECT_NE(At(i).kind, 3);
 }
@@ -525,11 +525,11 @@ TEST_F(TitleListWindow, BackAfterAJumpToTheLastTitle)
 {
     W().Load(false, ForumLog("A.LOG", 9));
     W().SelectPosition(3);
-    W().Command(172);
+    W().Command(CM_LAST_TITLE);
     EXPECT_EQ(S().currentPosition, 8);
-    W().Command(180);
+    W().Command(CM_BACK_TO_PREVIOUS);
     EXPECT_EQ(S().currentPosition, 3);
-    W().Command(171);
+    W().Command(CM_FIRST_TITLE);
     EXPECT_EQ(S().currentPosition, 0);
 }
 
@@ -538,13 +538,14 @@ TEST_F(TitleListWindow, ResortKeepsTheCurrentArticle)
     W().Load(false, ForumLog("A.LOG", 20));
     W().SelectPosition(4);
     const uint32_t serial = At(4).serial;
-    for (int command : {152, 155, 157, 154, 153, 156, 151}) {
+    for (int command : {CM_ORDER_REVERSE, CM_ORDER_ID, CM_ORDER_TIME, CM_ORDER_TREE, CM_ORDER_HEADER, CM_ORDER_FORUM,
+                        CM_ORDER_FILE}) {
         W().Command(command);
         EXPECT_EQ(At(S().currentPosition).serial, serial) << command;
         EXPECT_EQ(W().TitleList()->CurrentRow(), S().currentPosition) << command;
     }
-    W().Command(144);
-    EXPECT_TRUE(W().MenuBar().IsChecked(144));
+    W().Command(CM_COLUMN_FORUM_ID);
+    EXPECT_TRUE(W().MenuBar().IsChecked(CM_COLUMN_FORUM_ID));
     EXPECT_FALSE(W().ToolFlags().Enabled(818));
     EXPECT_TRUE(W().ToolFlags().Enabled(815));
 }
@@ -552,8 +553,8 @@ TEST_F(TitleListWindow, ResortKeepsTheCurrentArticle)
 TEST_F(TitleListWindow, LastPlusTreeOpensAtTheLastArticleOfTheFile)
 {
     W().Load(false, FixtureLog("orders_thread", "T.LOG"));
-    W().Command(156);
-    W().Command(158);
+    W().Command(CM_ORDER_FORUM);
+    W().Command(CM_ORDER_TREE_AT_LAST);
     EXPECT_EQ(W().Config().displayOrder, 6);
     EXPECT_EQ(At(S().currentPosition).serial, static_cast<uint32_t>(S().totalCount - 1));
 }
@@ -562,16 +563,16 @@ TEST_F(TitleListWindow, MenuForLoadedLogs)
 {
     W().Load(false, ForumLog("A.LOG", 4));
     platform::Menu& m = W().MenuBar();
-    EXPECT_TRUE(m.IsChecked(141));
-    EXPECT_TRUE(m.IsChecked(151));
-    EXPECT_TRUE(m.IsChecked(162));
-    EXPECT_FALSE(m.IsChecked(161));
-    EXPECT_FALSE(m.IsEnabled(115));   // no deletion pending
-    EXPECT_FALSE(m.IsEnabled(127));   // no search result
-    EXPECT_FALSE(m.IsEnabled(128));
-    EXPECT_FALSE(m.IsEnabled(133));   // no mark
-    EXPECT_TRUE(m.IsEnabled(102));
-    EXPECT_TRUE(m.Has(250));
+    EXPECT_TRUE(m.IsChecked(CM_COLUMN_FORUM));
+    EXPECT_TRUE(m.IsChecked(CM_ORDER_FILE));
+    EXPECT_TRUE(m.IsChecked(CM_SELECT_NOTICES));
+    EXPECT_FALSE(m.IsChecked(CM_SELECT_ID));
+    EXPECT_FALSE(m.IsEnabled(CM_UNDO_DELETE));   // no deletion pending
+    EXPECT_FALSE(m.IsEnabled(CM_NARROW_SEARCH));   // no search result
+    EXPECT_FALSE(m.IsEnabled(CM_BACK_BEFORE_SEARCH));
+    EXPECT_FALSE(m.IsEnabled(CM_UNMARK_ALL));   // no mark
+    EXPECT_TRUE(m.IsEnabled(CM_APPEND_LOAD));
+    EXPECT_TRUE(m.Has(CM_RECENT_FILE_FIRST));
 }
 
 TEST_F(TitleListWindow, ATypedFileNameInTheDialogLoadsThatFile)
@@ -607,9 +608,9 @@ TEST_F(TitleListWindow, ArticleWindowsFollowAResort)
     ASSERT_EQ(S().openArticleWindows, 1);
     const ArticleSlot& slot = S().articleWindows[0];
     const uint32_t serial = slot.serial;
-    W().Command(152);
+    W().Command(CM_ORDER_REVERSE);
     EXPECT_EQ(At(slot.position).serial, serial);
-    W().Command(131);
+    W().Command(CM_MARK);
     EXPECT_EQ(slot.titleLine.substr(0, 2), " *");
 }
 
@@ -622,16 +623,16 @@ TEST_F(TitleListWindow, ArticleWindowTitleBarsFollowMarksAndTheTree)
     W().Command(CM_OPEN_NEW_WINDOW);
     ASSERT_EQ(S().openArticleWindows, 1);
     const ArticleSlot& slot = S().articleWindows[0];
-    W().Command(154);
+    W().Command(CM_ORDER_TREE);
     EXPECT_NE(slot.titleLine.find("┗"), std::string::npos);
-    W().Command(151);
+    W().Command(CM_ORDER_FILE);
     EXPECT_EQ(slot.titleLine.find("┗"), std::string::npos);
-    W().Command(132);
+    W().Command(CM_MARK_ALL);
     EXPECT_EQ(slot.titleLine[1], '*');
-    W().Command(133);
+    W().Command(CM_UNMARK_ALL);
     EXPECT_EQ(slot.titleLine[1], ' ');
     W().SelectPosition(0);   // the comment's thread
-    W().Command(134);
+    W().Command(CM_MARK_THREAD);
     EXPECT_EQ(slot.titleLine[1], '*');
 }
 
@@ -741,8 +742,8 @@ TEST_F(TitleListWindow, FileNamesReadAsTheFileSystemSpellsThem)
     const std::string a = ForumLog(u8"ログ.LOG", 2);
     W().Load(false, a);
     EXPECT_EQ(W().windowTitle(), QStringLiteral("MIRUKA - ") + QString::fromUtf8(a.c_str()));
-    ASSERT_NE(W().MenuBar().Action(250), nullptr);
-    EXPECT_EQ(W().MenuBar().Action(250)->text(), QStringLiteral("&0: ") + QString::fromUtf8(a.c_str()));
+    ASSERT_NE(W().MenuBar().Action(CM_RECENT_FILE_FIRST), nullptr);
+    EXPECT_EQ(W().MenuBar().Action(CM_RECENT_FILE_FIRST)->text(), QStringLiteral("&0: ") + QString::fromUtf8(a.c_str()));
     EXPECT_EQ(W().Config().recentFiles[0], a);   // the name itself is kept as it is
 
     W().QueueDroppedFiles({a});
@@ -775,27 +776,27 @@ TEST_F(TitleListWindow, TheEditorSegmentRefusesWhileTheEditorRuns)
 TEST_F(TitleListWindow, ForumAndThreadJumps)
 {
     W().Load(false, FixtureLog("orders_thread", "T.LOG"));
-    W().Command(156);   // forum order: the first conference, then the second
+    W().Command(CM_ORDER_FORUM);   // forum order: the first conference, then the second
     const int first = At(0).forumIndex;
     int second = 0;
     while (second < S().shownCount && At(second).forumIndex == first) ++second;
     ASSERT_LT(second, S().shownCount);
     W().SelectPosition(1);
-    W().Command(413);
+    W().Command(CM_NEXT_FORUM);
     EXPECT_EQ(S().currentPosition, second);
-    W().Command(413);   // no later forum: stays
+    W().Command(CM_NEXT_FORUM);   // no later forum: stays
     EXPECT_EQ(S().currentPosition, second);
-    W().Command(414);
+    W().Command(CM_PREVIOUS_FORUM);
     EXPECT_EQ(S().currentPosition, 0);
 
-    W().Command(154);   // comment tree: roots are depth 0
+    W().Command(CM_ORDER_TREE);   // comment tree: roots are depth 0
     W().SelectPosition(0);
-    W().Command(415);
+    W().Command(CM_NEXT_TOP_LEVEL);
     const int next = S().currentPosition;
     EXPECT_GT(next, 0);
     EXPECT_EQ(At(next).depth, 0);
     for (int i = 1; i < next; ++i) EXPECT_GT(At(i).depth, 0);
-    W().Command(416);
+    W().Command(CM_PREVIOUS_TOP_LEVEL);
     EXPECT_EQ(S().currentPosition, 0);
 }
 

@@ -100,38 +100,66 @@ TEST_F(TitleWindow, StartsEmptyWithMainMenuCaptionAndStatusLine)
 
 TEST_F(TitleWindow, TheTwoMenusHoldEveryItemInOrder)
 {
-    // Each menu flattened: a number is a command, "-" a separator, "[" and "]" a pop-up.
+    // Each menu flattened: a command id, kSeparator, or a pop-up between kPopUp and kEnd.
+    static constexpr int kSeparator = -1, kPopUp = -2, kEnd = -3;
+    using Items = std::vector<int>;
     auto flatten = [](const platform::MenuItem& bar) {
-        std::string out;
+        Items out;
         std::function<void(const platform::MenuItem&)> walk = [&](const platform::MenuItem& m) {
             for (const platform::MenuItem& i : m.items) {
                 if (i.kind == platform::MenuItem::Kind::Separator)
-                    out += "- ";
+                    out.push_back(kSeparator);
                 else if (i.kind == platform::MenuItem::Kind::Command)
-                    out += std::to_string(i.id) + " ";
+                    out.push_back(i.id);
                 else {
-                    out += "[ ";
+                    out.push_back(kPopUp);
                     walk(i);
-                    out += "] ";
+                    out.push_back(kEnd);
                 }
             }
         };
         walk(bar);
         return out;
     };
-    const std::string settings =
-        "181 196 - [ 190 206 182 183 195 191 188 ] - [ 280 281 - 282 283 ] - 197 193 194 192 - "
-        "[ 184 284 185 - 186 285 187 - 199 198 ] - 189 201 ";
-    const std::string tail = "[ 204 205 ] - 202 203 ] [ 210 212 213 - 214 ] ";
+    auto join = [](std::initializer_list<Items> parts) {
+        Items all;
+        for (const Items& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Items settings = {
+        CM_SET_EDITOR, CM_SET_EDIT_PARA, kSeparator, kPopUp, CM_TOGGLE_EDITOR_ARRANGE, CM_TOGGLE_EDITOR_UP,
+        CM_SET_RES_PROFILE, CM_SET_MACRO_FILE, CM_EDIT_MACRO_FILE, CM_SET_EXCLUDED_IDS, CM_SET_QUOTE_MARK,
+        kEnd, kSeparator, kPopUp, CM_SET_LOG_CUT_FILE, CM_EDIT_LOG_CUT_FILE, kSeparator,
+        CM_TOGGLE_LOG_CUT_QUESTION, CM_TOGGLE_LOG_CUT_DELETE, kEnd, kSeparator, CM_SET_RESUME_DIR,
+        CM_SET_ISH_DIR, CM_TOGGLE_BAK_FILE, CM_HANDLE_REGISTRATION, kSeparator, kPopUp, CM_SET_TITLE_FONT,
+        CM_SET_TITLE_COLOR, CM_SET_TITLE_BK_COLOR, kSeparator, CM_SET_ART_FONT, CM_SET_ART_COLOR,
+        CM_SET_ART_BK_COLOR, kSeparator, CM_SET_ACT_TEXT_COLOR, CM_SET_ACT_BAR_COLOR, kEnd, kSeparator,
+        CM_TOGGLE_TOOLBAR, CM_SET_USER_COLUMNS
+    };
+    const Items tail = {
+        kPopUp, CM_SET_PAGE_MARK, CM_SET_PAGE_MARK_COLOR, kEnd, kSeparator, CM_SET_WEB_BROWSER, CM_SET_SOFT,
+        kEnd, kPopUp, CM_HELP_CONTENTS, CM_HELP_KEYWORD, CM_HELP_ON_HELP, kSeparator, CM_VERSION, kEnd
+    };
     platform::MenuItem main, title;
     ASSERT_TRUE(platform::LoadMenuResource("MAINMENU", main));
     ASSERT_TRUE(platform::LoadMenuResource("TITLEMENU", title));
-    EXPECT_EQ(flatten(main), "[ 101 - 129 - 24310 ] 126 [ " + settings + "200 " + tail);
-    EXPECT_EQ(flatten(title),
-              "[ 101 102 - 129 118 119 - 24310 ] [ 111 114 113 112 116 115 - 110 120 - 117 - 121 122 ] "
-              "[ 126 127 128 ] [ 131 132 134 133 - [ 141 142 143 144 145 ] - "
-              "[ 151 152 156 153 155 157 154 158 - 162 161 ] ] "
-              "[ 171 173 174 172 180 - 414 413 - 412 411 - 416 415 ] [ " + settings + tail);
+    EXPECT_EQ(flatten(main), join({{
+        kPopUp, CM_NEW_LOAD, kSeparator, CM_DELETE_FILES, kSeparator, CM_EXIT, kEnd, CM_NEW_SEARCH, kPopUp
+    }, settings, {CM_SET_HIDDEN_BUTTONS}, tail}));
+    EXPECT_EQ(flatten(title), join({{
+        kPopUp, CM_NEW_LOAD, CM_APPEND_LOAD, kSeparator, CM_DELETE_FILES, CM_EDITOR_START, CM_SOFT_START,
+        kSeparator, CM_EXIT, kEnd, kPopUp, CM_EXTRACT, CM_EXTRACT_WITHOUT_ISH, CM_MOVE_ARTICLES,
+        CM_DELETE_ARTICLES, CM_DELETE_DUPLICATES, CM_UNDO_DELETE, kSeparator, CM_LOG_CUT, CM_MARK_READ,
+        kSeparator, CM_ISH_RESTORE, kSeparator, CM_TITLE_REPORT, CM_RANKING_REPORT, kEnd, kPopUp,
+        CM_NEW_SEARCH, CM_NARROW_SEARCH, CM_BACK_BEFORE_SEARCH, kEnd, kPopUp, CM_MARK, CM_MARK_ALL,
+        CM_MARK_THREAD, CM_UNMARK_ALL, kSeparator, kPopUp, CM_COLUMN_FORUM, CM_COLUMN_ID, CM_COLUMN_DATE,
+        CM_COLUMN_FORUM_ID, CM_COLUMN_USER, kEnd, kSeparator, kPopUp, CM_ORDER_FILE, CM_ORDER_REVERSE,
+        CM_ORDER_FORUM, CM_ORDER_HEADER, CM_ORDER_ID, CM_ORDER_TIME, CM_ORDER_TREE, CM_ORDER_TREE_AT_LAST,
+        kSeparator, CM_SELECT_NOTICES, CM_SELECT_ID, kEnd, kEnd, kPopUp, CM_FIRST_TITLE, CM_TITLE_PAGE_UP,
+        CM_TITLE_PAGE_DOWN, CM_LAST_TITLE, CM_BACK_TO_PREVIOUS, kSeparator, CM_PREVIOUS_FORUM, CM_NEXT_FORUM,
+        kSeparator, CM_PREVIOUS_UNREAD, CM_NEXT_UNREAD, kSeparator, CM_PREVIOUS_TOP_LEVEL, CM_NEXT_TOP_LEVEL,
+        kEnd, kPopUp
+    }, settings, tail}));
     ASSERT_EQ(main.items.size(), 4u);
     ASSERT_EQ(title.items.size(), 7u);
     EXPECT_EQ(main.items[0].text, "ﾌｧｲﾙ(&F)");
@@ -143,25 +171,29 @@ TEST_F(TitleWindow, TheTwoMenusHoldEveryItemInOrder)
     auto w = Start();
     struct Label { int id; const char* text; };
     const Label kLabels[] = {
-        {101, "新規読み込み(&O)...\tO"},  {129, "ﾌｧｲﾙ削除　　(&K)..."}, {24310, "終了        (&X)"},
-        {210, "目次　　　　(&C)"},        {214, "ﾊﾞｰｼﾞｮﾝ情報 (&A)"},    {200, "非表示ﾎﾞﾀﾝ切替設定"},
-        {205, "ﾏｰｸ色設定　(&C)..."},
+        {CM_NEW_LOAD, "新規読み込み(&O)...\tO"},
+        {CM_DELETE_FILES, "ﾌｧｲﾙ削除　　(&K)..."},
+        {CM_EXIT, "終了        (&X)"},
+        {CM_HELP_CONTENTS, "目次　　　　(&C)"},
+        {CM_VERSION, "ﾊﾞｰｼﾞｮﾝ情報 (&A)"},
+        {CM_SET_HIDDEN_BUTTONS, "非表示ﾎﾞﾀﾝ切替設定"},
+        {CM_SET_PAGE_MARK_COLOR, "ﾏｰｸ色設定　(&C)..."},
     };
     for (const Label& l : kLabels)
         EXPECT_EQ(w->MenuBar().Label(l.id), l.text) << l.id;
-    EXPECT_EQ(w->MenuBar().Action(101)->text(), QString::fromUtf8(u8"新規読み込み(&O)...\tO"));
-    EXPECT_TRUE(w->MenuBar().IsChecked(194));
+    EXPECT_EQ(w->MenuBar().Action(CM_NEW_LOAD)->text(), QString::fromUtf8(u8"新規読み込み(&O)...\tO"));
+    EXPECT_TRUE(w->MenuBar().IsChecked(CM_TOGGLE_BAK_FILE));
 
     ASSERT_TRUE(w->UseMenu("TITLEMENU"));
     EXPECT_FALSE(w->NoLogMenu());
-    EXPECT_FALSE(w->MenuBar().Has(200));
-    EXPECT_EQ(w->MenuBar().Label(416), "前の親ｺﾒﾝﾄに  \tShift+↑");
-    EXPECT_TRUE(w->MenuBar().Enable(127, false));
-    EXPECT_FALSE(w->MenuBar().Action(127)->isEnabled());
-    EXPECT_TRUE(w->MenuBar().Relabel(194, "削除時BAKﾌｧｲﾙ作成しない"));
-    EXPECT_EQ(w->MenuBar().Action(194)->text(), QString::fromUtf8(u8"削除時BAKﾌｧｲﾙ作成しない"));
-    EXPECT_TRUE(w->MenuBar().Check(157, true));
-    EXPECT_TRUE(w->MenuBar().Action(157)->isChecked());
+    EXPECT_FALSE(w->MenuBar().Has(CM_SET_HIDDEN_BUTTONS));
+    EXPECT_EQ(w->MenuBar().Label(CM_PREVIOUS_TOP_LEVEL), "前の親ｺﾒﾝﾄに  \tShift+↑");
+    EXPECT_TRUE(w->MenuBar().Enable(CM_NARROW_SEARCH, false));
+    EXPECT_FALSE(w->MenuBar().Action(CM_NARROW_SEARCH)->isEnabled());
+    EXPECT_TRUE(w->MenuBar().Relabel(CM_TOGGLE_BAK_FILE, "削除時BAKﾌｧｲﾙ作成しない"));
+    EXPECT_EQ(w->MenuBar().Action(CM_TOGGLE_BAK_FILE)->text(), QString::fromUtf8(u8"削除時BAKﾌｧｲﾙ作成しない"));
+    EXPECT_TRUE(w->MenuBar().Check(CM_ORDER_TIME, true));
+    EXPECT_TRUE(w->MenuBar().Action(CM_ORDER_TIME)->isChecked());
 }
 
 TEST_F(TitleWindow, KeyboardTable99)
@@ -171,27 +203,47 @@ TEST_F(TitleWindow, KeyboardTable99)
     struct Case { const char* name; int key; unsigned mods; int command; };
     const unsigned C = Qt::ControlModifier, S = Qt::ShiftModifier, A = Qt::AltModifier;
     const Case kCases[] = {
-        {"O", Qt::Key_O, 0, 101},                {"o with Shift (either case)", Qt::Key_O, S, 101},
-        {"Ctrl+O", Qt::Key_O, C, 151},           {"Ctrl+I is not Tab", Qt::Key_I, C, 117},
-        {"Tab", Qt::Key_Tab, 0, 179},            {"Ctrl+H is not Backspace", Qt::Key_H, C, 153},
-        {"Backspace", Qt::Key_Backspace, 0, 180}, {"Enter", Qt::Key_Return, 0, 403},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 403},
-        {"Ctrl+Enter", Qt::Key_Return, C, 404},   {"Ctrl+M is not Enter", Qt::Key_M, C, 0},
-        {"H", Qt::Key_H, 0, 114},                {"Space", Qt::Key_Space, 0, 405},
-        {"Alt+Space", Qt::Key_Space, A, 132},    {"Shift+Space", Qt::Key_Space, S, 133},
-        {"Ctrl+Space", Qt::Key_Space, C, 134},   {"Delete", Qt::Key_Delete, 0, 112},
-        {"Left", Qt::Key_Left, 0, 173},          {"PageDown", Qt::Key_PageDown, 0, 408},
-        {"Alt+Right", Qt::Key_Right, A, 411},    {"Shift+Left", Qt::Key_Left, S, 414},
-        {"Alt+Down", Qt::Key_Down, A, 415},      {"Alt+Up", Qt::Key_Up, A, 416},
-        {"F1", Qt::Key_F1, 0, 210},              {"Shift+F1", Qt::Key_F1, S, 211},
-        {"S", Qt::Key_S, 0, 401},                {"Z", Qt::Key_Z, 0, 154},
-        {"Ctrl+Z", Qt::Key_Z, C, 158},           {"1", Qt::Key_1, 0, 353},
-        {"G", Qt::Key_G, 0, 353},                {"Ctrl+G", Qt::Key_G, C, 354},
-        {"0", Qt::Key_0, 0, 362},                {"Esc", Qt::Key_Escape, 0, 406},
-        {"Shift+Up", Qt::Key_Up, S, 177},        {"Shift+Down", Qt::Key_Down, S, 178},
-        {"Ctrl+Shift+I is not Tab", Qt::Key_I, C | S, 117}, {"Ctrl+Shift+H", Qt::Key_H, C | S, 153},
-        {"Shift+Tab is nothing", Qt::Key_Tab, S, 0}, {"Ctrl+Alt+O is nothing", Qt::Key_O, C | A, 0},
-        {"Alt+O is nothing", Qt::Key_O, A, 0},   {"Ctrl+Shift+O (either case)", Qt::Key_O, C | S, 151},
+        {"O", Qt::Key_O, 0, CM_NEW_LOAD},
+        {"o with Shift (either case)", Qt::Key_O, S, CM_NEW_LOAD},
+        {"Ctrl+O", Qt::Key_O, C, CM_ORDER_FILE},
+        {"Ctrl+I is not Tab", Qt::Key_I, C, CM_ISH_RESTORE},
+        {"Tab", Qt::Key_Tab, 0, CM_TAB},
+        {"Ctrl+H is not Backspace", Qt::Key_H, C, CM_ORDER_HEADER},
+        {"Backspace", Qt::Key_Backspace, 0, CM_BACK_TO_PREVIOUS},
+        {"Enter", Qt::Key_Return, 0, CM_OPEN_REPLACEABLE},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, CM_OPEN_REPLACEABLE},
+        {"Ctrl+Enter", Qt::Key_Return, C, CM_OPEN_NEW_WINDOW},
+        {"Ctrl+M is not Enter", Qt::Key_M, C, 0},
+        {"H", Qt::Key_H, 0, CM_EXTRACT_WITHOUT_ISH},
+        {"Space", Qt::Key_Space, 0, CM_MARK_KEY},
+        {"Alt+Space", Qt::Key_Space, A, CM_MARK_ALL},
+        {"Shift+Space", Qt::Key_Space, S, CM_UNMARK_ALL},
+        {"Ctrl+Space", Qt::Key_Space, C, CM_MARK_THREAD},
+        {"Delete", Qt::Key_Delete, 0, CM_DELETE_ARTICLES},
+        {"Left", Qt::Key_Left, 0, CM_TITLE_PAGE_UP},
+        {"PageDown", Qt::Key_PageDown, 0, CM_TITLE_PAGE_DOWN_KEY},
+        {"Alt+Right", Qt::Key_Right, A, CM_NEXT_UNREAD},
+        {"Shift+Left", Qt::Key_Left, S, CM_PREVIOUS_FORUM},
+        {"Alt+Down", Qt::Key_Down, A, CM_NEXT_TOP_LEVEL},
+        {"Alt+Up", Qt::Key_Up, A, CM_PREVIOUS_TOP_LEVEL},
+        {"F1", Qt::Key_F1, 0, CM_HELP_CONTENTS},
+        {"Shift+F1", Qt::Key_F1, S, CM_HELP_SHIFT_F1},
+        {"S", Qt::Key_S, 0, CM_NEXT_ORDER},
+        {"Z", Qt::Key_Z, 0, CM_ORDER_TREE},
+        {"Ctrl+Z", Qt::Key_Z, C, CM_ORDER_TREE_AT_LAST},
+        {"1", Qt::Key_1, 0, CM_ART_MACRO_MSG},
+        {"G", Qt::Key_G, 0, CM_ART_MACRO_MSG},
+        {"Ctrl+G", Qt::Key_G, C, CM_ART_MACRO_RES_MSG},
+        {"0", Qt::Key_0, 0, CM_ART_MACRO_LAST},
+        {"Esc", Qt::Key_Escape, 0, CM_ART_CLOSE},
+        {"Shift+Up", Qt::Key_Up, S, CM_ART_COMMENT_SOURCE},
+        {"Shift+Down", Qt::Key_Down, S, CM_ART_COMMENT_DESTINATION},
+        {"Ctrl+Shift+I is not Tab", Qt::Key_I, C | S, CM_ISH_RESTORE},
+        {"Ctrl+Shift+H", Qt::Key_H, C | S, CM_ORDER_HEADER},
+        {"Shift+Tab is nothing", Qt::Key_Tab, S, 0},
+        {"Ctrl+Alt+O is nothing", Qt::Key_O, C | A, 0},
+        {"Alt+O is nothing", Qt::Key_O, A, 0},
+        {"Ctrl+Shift+O (either case)", Qt::Key_O, C | S, CM_ORDER_FILE},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(keys.CommandFor(c.key, c.mods), c.command) << c.name;
@@ -333,7 +385,7 @@ TEST_F(TitleWindow, F1OnAHighlightedMenuItemOpensItsTopicInsteadOfRunningIt)
     QMenu* article = w->MenuBar().TopLevelMenu(1);
     ASSERT_TRUE(article);
     article->popup(w->mapToGlobal(QPoint(10, 10)));
-    article->setActiveAction(w->MenuBar().Action(121));      // "ﾀｲﾄﾙ一覧"
+    article->setActiveAction(w->MenuBar().Action(CM_TITLE_REPORT));      // "ﾀｲﾄﾙ一覧"
     QTest::keyClick(article, Qt::Key_F1);
     const auto& r = HelpViewer::Instance().Requests();
     ASSERT_EQ(r.size(), 1u);
@@ -347,14 +399,14 @@ TEST_F(TitleWindow, F1OnAHighlightedMenuItemOpensItsTopicInsteadOfRunningIt)
     // An item without a topic runs even in the mode: the version dialog.
     QMenu* help = w->MenuBar().TopLevelMenu(6);
     help->popup(w->mapToGlobal(QPoint(10, 10)));
-    help->setActiveAction(w->MenuBar().Action(214));
+    help->setActiveAction(w->MenuBar().Action(CM_VERSION));
     QTest::keyClick(help, Qt::Key_F1);
     ASSERT_EQ(script_.Calls().size(), 1u);
     EXPECT_EQ(script_.Calls()[0].id, 453);
     EXPECT_EQ(r.size(), 1u);
 
     // Out of the mode the same command is an ordinary command (answered later by its own part).
-    w->Command(121);
+    w->Command(CM_TITLE_REPORT);
     EXPECT_EQ(r.size(), 1u);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The recent-file list: 12 names, the most recent first, ending at the first empty
-// entry. The File menu shows the first 10 as commands 250 to 259.
+// entry. The File menu shows the first 10 as the commands from CM_RECENT_FILE_FIRST on.
 #include <array>
 #include <string>
 #include <vector>
@@ -9,7 +9,6 @@ namespace miruka {
 
 constexpr int kRecentFiles = 12;
 constexpr int kRecentMenuItems = 10;
-constexpr int kRecentFirstCommand = 250;
 constexpr size_t kMaxRecentName = 255;   // an entry is kept in 256 bytes with its NUL
 
 using RecentFileList = std::array<std::string, kRecentFiles>;

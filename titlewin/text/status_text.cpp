@@ -1,5 +1,7 @@
 #include "titlewin/text/status_text.h"
 
+#include "app/command_ids.h"
+
 namespace miruka {
 
 const char* DisplayOrderLabel(int order)
@@ -41,10 +43,10 @@ int StatusSegmentAt(int x, const int widths[4])
 int StatusSegmentCommand(int segment)
 {
     switch (segment) {
-    case 1: return 401;
-    case 2: return 162;
-    case 3: return 161;
-    case 4: return 190;
+    case 1: return CM_NEXT_ORDER;
+    case 2: return CM_SELECT_NOTICES;
+    case 3: return CM_SELECT_ID;
+    case 4: return CM_TOGGLE_EDITOR_ARRANGE;
     default: return 0;
     }
 }

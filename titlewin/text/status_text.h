@@ -30,8 +30,8 @@ constexpr const char* kStatusSegmentLabels[4] = {"　ｺﾒﾝﾄﾂﾘｰ表示
 // right of them.
 int StatusSegmentAt(int x, const int widths[4]);
 
-// The command a click on segment 1 to 3 sends (401 next order, 162 notices, 161 ID
-// selection); segment 4 is the editor arrangement (190) unless the editor runs.
+// The command a click on segment 1 to 3 sends (next order, notices, ID selection);
+// segment 4 is the editor arrangement unless the editor runs.
 int StatusSegmentCommand(int segment);
 
 }  // namespace miruka

@@ -1,5 +1,7 @@
 #include "titlewin/text/toolbar_layout.h"
 
+#include "app/command_ids.h"
+
 namespace miruka {
 
 namespace {
@@ -11,17 +13,27 @@ const char* const kOrderButtonLabels[6] = {"ｵﾘｼﾞﾅﾙ表示", "逆 順 
                                            "ﾍｯﾀﾞｰ順表示", "ＩＤ順表示", "時刻順表示"};
 
 const ToolButton kAllButtons[] = {
-    {801, 101, "新規読み込み", false},  {802, 102, "追加読み込み", false},
-    {804, 111, "ｱｰﾃｨｸﾙ抽出", true},    {822, 117, "ＩＳＨ復元 ", true},
-    {812, 126, "新 規 検 索", false},   {813, 127, "絞り込み検索", false},
-    {814, 128, "検索前に戻る", true},   {815, 141, "ﾌｫｰﾗﾑ表示", false},
-    {816, 142, "ＩＤ表示 ", false},     {817, 143, "年月日表示", false},
-    {818, 144, "ﾌｫｰﾗﾑ+ID表示", true},   {806, 151, nullptr, false},
-    {807, 152, nullptr, false},         {808, 156, nullptr, false},
-    {809, 153, nullptr, false},         {810, 155, nullptr, false},
-    {823, 157, nullptr, false},         {811, 154, "ｺﾒﾝﾄﾂﾘｰ表示", true},
-    {819, 171, "ﾀｲﾄﾙの先頭に", false},  {820, 172, "ﾀｲﾄﾙの最終に", true},
-    {864, 210, nullptr, false},
+    {801, CM_NEW_LOAD, "新規読み込み", false},
+    {802, CM_APPEND_LOAD, "追加読み込み", false},
+    {804, CM_EXTRACT, "ｱｰﾃｨｸﾙ抽出", true},
+    {822, CM_ISH_RESTORE, "ＩＳＨ復元 ", true},
+    {812, CM_NEW_SEARCH, "新 規 検 索", false},
+    {813, CM_NARROW_SEARCH, "絞り込み検索", false},
+    {814, CM_BACK_BEFORE_SEARCH, "検索前に戻る", true},
+    {815, CM_COLUMN_FORUM, "ﾌｫｰﾗﾑ表示", false},
+    {816, CM_COLUMN_ID, "ＩＤ表示 ", false},
+    {817, CM_COLUMN_DATE, "年月日表示", false},
+    {818, CM_COLUMN_FORUM_ID, "ﾌｫｰﾗﾑ+ID表示", true},
+    {806, CM_ORDER_FILE, nullptr, false},
+    {807, CM_ORDER_REVERSE, nullptr, false},
+    {808, CM_ORDER_FORUM, nullptr, false},
+    {809, CM_ORDER_HEADER, nullptr, false},
+    {810, CM_ORDER_ID, nullptr, false},
+    {823, CM_ORDER_TIME, nullptr, false},
+    {811, CM_ORDER_TREE, "ｺﾒﾝﾄﾂﾘｰ表示", true},
+    {819, CM_FIRST_TITLE, "ﾀｲﾄﾙの先頭に", false},
+    {820, CM_LAST_TITLE, "ﾀｲﾄﾙの最終に", true},
+    {864, CM_HELP_CONTENTS, nullptr, false},
 };
 
 int OrderButtonNumber(int button)

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/command_ids.h"
+
 namespace miruka {
 
 constexpr int kToolButtonWidth = 32;
 constexpr int kToolSeparatorWidth = 6;
 constexpr int kToolbarLeft = 6;
-constexpr int kToolTipTimer = 789;
 constexpr int kTipDelayMs = 200;
 
 struct ToolButton {
