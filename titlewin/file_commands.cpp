@@ -40,44 +40,55 @@ std::string OutputDialogTitle(int reportKind, bool withoutIsh, bool move)
 
 }  // namespace
 
+// Answers the article file commands; false for the others. All but the deletion of
+// files need shown titles and start from a current position on one.
 bool TMyWindow::FileCommand(int id)
 {
-    switch (id) {
-    case CM_EXTRACT: case CM_EXTRACT_WITHOUT_ISH: case CM_MOVE_ARTICLES: case CM_DELETE_ARTICLES:
-    case CM_UNDO_DELETE: case CM_DELETE_DUPLICATES: case CM_MARK_READ:
-        break;
-    case CM_DELETE_FILES:
-        DeleteFiles();
-        return true;
-    default:
-        return false;
+    struct Entry {
+        int id;
+        bool needsTitles;
+        void (*run)(TMyWindow&);
+    };
+    static const Entry kCommands[] = {
+        {CM_DELETE_FILES, false, [](TMyWindow& w) { w.DeleteFiles(); }},
+        {CM_EXTRACT, true, [](TMyWindow& w) { w.Extract(false); }},
+        {CM_EXTRACT_WITHOUT_ISH, true, [](TMyWindow& w) { w.Extract(true); }},
+        {CM_MOVE_ARTICLES, true, [](TMyWindow& w) { w.MoveMarked(); }},
+        {CM_DELETE_ARTICLES, true, [](TMyWindow& w) { w.DeleteMarkedArticles(); }},
+        {CM_UNDO_DELETE, true, [](TMyWindow& w) {
+             if (w.state_.deletionPending && !w.state_.idSelection) w.UndoDeletions();
+         }},
+        {CM_DELETE_DUPLICATES, true, [](TMyWindow& w) { w.DeleteDuplicates(); }},
+        {CM_MARK_READ, true, [](TMyWindow& w) { w.MarkMarkedRead(); }},
+    };
+    const Entry* entry = std::find_if(std::begin(kCommands), std::end(kCommands), [id](const Entry& e) { return e.id == id; });
+    if (entry == std::end(kCommands)) return false;
+    if (entry->needsTitles) {
+        if (!TitlesShown()) return true;
+        state_.currentPosition = std::clamp(state_.currentPosition, 0, state_.shownCount - 1);
     }
-    if (!TitlesShown()) return true;
-    state_.currentPosition = std::clamp(state_.currentPosition, 0, state_.shownCount - 1);
-    switch (id) {
-    case CM_EXTRACT:
-    case CM_EXTRACT_WITHOUT_ISH:
-        ChooseOutputAndWrite(settings_.writeFile, id == CM_EXTRACT_WITHOUT_ISH, false, 0);
-        RepaintStatusLine();
-        break;
-    case CM_MOVE_ARTICLES:
-        if (state_.idSelection) break;
-        if (ChooseOutputAndWrite(settings_.writeFile, false, true, 0)) DeleteMarked(std::string(), 0);
-        RepaintStatusLine();
-        break;
-    case CM_DELETE_ARTICLES:
-        if (state_.idSelection) break;
-        DeleteMarked(std::string(), 0);
-        RepaintStatusLine();
-        break;
-    case CM_UNDO_DELETE:
-        if (state_.deletionPending && !state_.idSelection) UndoDeletions();
-        break;
-    case CM_DELETE_DUPLICATES: DeleteDuplicates(); break;
-    case CM_MARK_READ: MarkMarkedRead(); break;
-    default: break;
-    }
+    entry->run(*this);
     return true;
+}
+
+void TMyWindow::Extract(bool withoutIsh)
+{
+    ChooseOutputAndWrite(settings_.writeFile, withoutIsh, false, 0);
+    RepaintStatusLine();
+}
+
+void TMyWindow::MoveMarked()
+{
+    if (state_.idSelection) return;
+    if (ChooseOutputAndWrite(settings_.writeFile, false, true, 0)) DeleteMarked(std::string(), 0);
+    RepaintStatusLine();
+}
+
+void TMyWindow::DeleteMarkedArticles()
+{
+    if (state_.idSelection) return;
+    DeleteMarked(std::string(), 0);
+    RepaintStatusLine();
 }
 
 // An operation that needs marks works on the current article when none is marked.

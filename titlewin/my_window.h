@@ -206,6 +206,9 @@ private:
     bool CheckRecentFile(const std::string& name);
     bool TitleCommand(int id);
     bool FileCommand(int id);
+    void Extract(bool withoutIsh);
+    void MoveMarked();
+    void DeleteMarkedArticles();
     void MarkCurrentWhenNoMark(bool quiet);
     void UndoDeletions();
     void DeleteDuplicates();
