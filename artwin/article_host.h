@@ -52,6 +52,9 @@ public:
     // closes.
     virtual int OpenArticleWindows() const = 0;
     virtual void ArticleWindowClosed(int slot) = 0;
+    // Remembers where an article window of its kind stands (settings OnlyOneChild for
+    // the replaceable window, Child for the others), for the next window of that kind.
+    virtual void RememberArticleWindowPlace(bool replaceable, const WindowPlace& place) = 0;
 
     // Brings the title window to the top, restoring it when it is minimised.
     virtual void BringToFront() = 0;

@@ -1,0 +1,68 @@
+#include "artwin/text/article_toolbar.h"
+
+namespace miruka {
+
+const std::vector<ArticleToolButton>& ArticleToolButtons()
+{
+    static const std::vector<ArticleToolButton> buttons = {
+        {851, 300, "ﾀｲﾄﾙ画面を最前へ", 6, false},   {852, 301, "ﾚｽｴﾃﾞｨﾀを最前へ", 38, true},
+        {858, 353, "MSGを書く", 76, false},         {859, 354, "ﾚｽMSGを書く", 108, false},
+        {860, 355, "ﾒｰﾙを書く", 140, false},        {861, 356, "ﾚｽﾒｰﾙを書く", 172, false},
+        {862, 352, "ﾚｽﾌｧｲﾙの再編集", 204, true},    {854, 173, "前ｱｰﾃｨｸﾙ", 242, false},
+        {855, 407, "前ページ", 274, false},         {856, 408, "次ページ", 306, false},
+        {857, 174, "次ｱｰﾃｨｸﾙ", 338, false},         {853, 177, "ｺﾒﾝﾄ元ｱｰﾃｨｸﾙ", 370, false},
+        {865, 178, "ｺﾒﾝﾄ先ｱｰﾃｨｸﾙ", 402, true},      {864, 210, nullptr, 440, false},
+    };
+    return buttons;
+}
+
+std::string ArticleTipTextAt(int x)
+{
+    for (const ArticleToolButton& b : ArticleToolButtons())
+        if (b.tip != nullptr && x >= b.x && x <= b.x + 31) return b.tip;
+    return std::string();
+}
+
+bool MacroItems::Allows(int command) const
+{
+    switch (command) {
+    case 353: return msg;
+    case 354: return resMsg;
+    case 355: return mail;
+    case 356: return resMail;
+    default: return true;
+    }
+}
+
+MacroItems MacroItemsForKind(int kind)
+{
+    MacroItems m;
+    switch (kind) {
+    case 1: case 11: case 31: case 51:
+        m.mail = m.resMail = true;
+        break;
+    case 2: case 12: case 32: case 52:
+        m.msg = m.resMsg = m.mail = true;
+        break;
+    case 13: case 16: case 40: case 41: case 42:
+        m.mail = true;
+        break;
+    default:
+        break;
+    }
+    return m;
+}
+
+bool ArticleButtonEnabled(int button, const ArticleButtonState& s)
+{
+    switch (button) {
+    case 852: return s.editorRunning;
+    case 854: return s.position != 0;
+    case 857: return s.position < s.shownCount - 1;
+    case 853: return s.hasParent && s.sourceFound;
+    case 865: return s.hasDestination;
+    default: return true;
+    }
+}
+
+}  // namespace miruka
