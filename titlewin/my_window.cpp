@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "artwin/child_window.h"
 #include "dialogs/version_dialog.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -117,7 +118,13 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
     RepaintStatusLine();
 }
 
-TMyWindow::~TMyWindow() { SetMessageSink(nullptr); }
+TMyWindow::~TMyWindow()
+{
+    // The article windows are top-level windows of their own that reach the store
+    // through this window: they go first.
+    for (ArticleSlot& s : state_.articleWindows) delete s.window.data();
+    SetMessageSink(nullptr);
+}
 
 void TMyWindow::Activated()
 {
@@ -412,7 +419,16 @@ void TMyWindow::BringToFront()
 
 // ---- article windows --------------------------------------------------------
 
-QWidget* TMyWindow::CreateArticleWindow(const std::string&, bool, int, const std::string&) { return nullptr; }
+QWidget* TMyWindow::CreateArticleWindow(const std::string& caption, bool replaceable, int slot,
+                                        const std::string& titleLine)
+{
+    return new TChildWindow(caption, *this, replaceable, slot, titleLine);
+}
+
+void TMyWindow::RememberArticleWindowPlace(bool replaceable, const WindowPlace& place)
+{
+    (replaceable ? settings_.onlyOneChild : settings_.child) = place;
+}
 
 bool TMyWindow::OpenArticleWindow(int position, bool replaceable)
 {

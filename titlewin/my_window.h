@@ -98,6 +98,7 @@ public:
     bool ResponseEditorRunning() const override { return false; }
     int OpenArticleWindows() const override { return state_.openArticleWindows; }
     void ArticleWindowClosed(int slot) override;
+    void RememberArticleWindowPlace(bool replaceable, const WindowPlace& place) override;
     void BringToFront() override;
 
     // The next load takes these files as dropped files (at most 500 are kept).

@@ -1,6 +1,7 @@
 // The display-order, column, mark, filter and jump commands of the title window.
 #include <algorithm>
 
+#include "artwin/child_window.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
 #include "store/display_orders.h"
@@ -95,8 +96,17 @@ void TMyWindow::Resort(int order, int position)
     if (!state_.store) return;
     state_.currentPosition =
         ResortKeeping(*state_.store, order, state_.totalCount, position, state_.commentTreeBuilt);
-    for (ArticleSlot& slot : state_.articleWindows)
-        if (slot.window) slot.position = state_.store->FindBySerial(slot.serial);
+    for (ArticleSlot& slot : state_.articleWindows) {
+        if (!slot.window) continue;
+        // An article window that moved on shows another article than it was opened on.
+        if (auto* w = qobject_cast<TChildWindow*>(slot.window.data())) {
+            slot.serial = w->Serial();
+            slot.position = state_.store->FindBySerial(slot.serial);
+            w->FollowResort(slot.position);
+        } else {
+            slot.position = state_.store->FindBySerial(slot.serial);
+        }
+    }
 }
 
 void TMyWindow::Refill() { FillTitleList(state_.totalCount, state_.currentPosition, false); }

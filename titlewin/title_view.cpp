@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "artwin/child_window.h"
 #include "dialogs/help_window.h"
 #include "platform/gdi.h"
 #include "platform/modal.h"
@@ -153,10 +154,13 @@ void TMyWindow::RefreshArticleWindows()
 {
     for (ArticleSlot& slot : state_.articleWindows) {
         if (!slot.window || !state_.store) continue;
-        const Article* a = state_.store->At(slot.position);
+        auto* w = qobject_cast<TChildWindow*>(slot.window.data());
+        if (w != nullptr) slot.position = w->Position();
+        const Article* a = ArticleAt(slot.position);
         if (a == nullptr) continue;
         slot.titleLine = TitleLineOf(*a);
-        slot.window->update();
+        if (w != nullptr) w->RefreshTitleBar();
+        else slot.window->update();
     }
 }
 
