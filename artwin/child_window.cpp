@@ -192,7 +192,7 @@ void TChildWindow::RefreshTitleBar()
 
 void TChildWindow::SizeChanged(int, int)
 {
-    if (!layingOut_) Layout(ClientWidth(), ClientHeight());
+    Layout(ClientWidth(), ClientHeight());
 }
 
 void TChildWindow::Layout(int width, int height)
@@ -206,25 +206,35 @@ void TChildWindow::Layout(int width, int height)
     if (bar) toolBar_->setGeometry(l.toolBar.x, l.toolBar.y, l.toolBar.width, l.toolBar.height);
     titleBar_->setGeometry(l.titleBar.x, l.titleBar.y, l.titleBar.width, l.titleBar.height);
     titleBar_->update();
-    if (l.leftover > 0) {
-        // Only whole rows show: the frame gives up the pixels of the partial row.
-        layingOut_ = true;
-        resize(this->width(), this->height() - l.leftover);
-        layingOut_ = false;
+    if (l.leftover > 0 && !shortening_) {
+        // Only whole rows show: the frame gives up the pixels of the partial row, once
+        // the window system's size change has been laid out (a resize from inside the
+        // layout would not reach the client).
+        shortening_ = true;
+        QTimer::singleShot(0, this, [this] {
+            shortening_ = false;
+            const ArticleLayout now = LayOutArticleWindow(ClientWidth(), ClientHeight(), lineHeight_,
+                                                          host_.Config().toolBar == 1);
+            if (now.leftover > 0) resize(this->width(), this->height() - now.leftover);
+        });
     }
     RememberPlace();
 }
 
 void TChildWindow::RememberPlace()
 {
-    if (host_.ResponseEditorRunning() || isMinimized()) return;
+    // The moves and sizes of the window system's own placement while the window comes
+    // up are not the user's.
+    if (!settled_ || host_.ResponseEditorRunning() || isMinimized()) return;
     host_.RememberArticleWindowPlace(replaceable_, WindowPlace{x(), y(), width(), height()});
 }
 
-void TChildWindow::Moved(int, int)
+void TChildWindow::Moved(int, int) { RememberPlace(); }
+
+void TChildWindow::showEvent(QShowEvent* event)
 {
-    if (host_.ResponseEditorRunning() || isMinimized()) return;
-    RememberPlace();
+    Frame::showEvent(event);
+    QTimer::singleShot(0, this, [this] { settled_ = true; });
 }
 
 // ---- focus, hook, closing ------------------------------------------------------

@@ -74,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     using Handler = void (TChildWindow::*)();
@@ -149,8 +150,9 @@ private:
     bool sourceFound_ = false;
     int sourcePosition_ = 0;
     bool unreadable_ = false;
-    bool layingOut_ = false;
     bool setUpDone_ = false;
+    bool shortening_ = false;
+    bool settled_ = false;
 
     TArticleToolBar* toolBar_ = nullptr;
     TChildTitleBar* titleBar_ = nullptr;
