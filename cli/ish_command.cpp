@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "store/ish_decoder.h"
-#include "store/ish_output.h"
+#include "store/ish_restore.h"
 
 namespace miruka::cli {
 
@@ -35,24 +34,18 @@ int RunIsh(const std::vector<std::string>& args, const CliOptions& options)
     std::stringstream text;
     text << in.rdbuf();
 
-    const std::vector<IshFile> files = DecodeIsh(text.str());
+    const IshExisting existing = force ? IshExisting::kReplace : IshExisting::kNewName;
+    const std::vector<IshRestored> files =
+        RestoreIshFiles(text.str(), paths[1], [existing](const std::string&) { return existing; });
     if (files.empty()) {
         PrintError("miruka-cli: no ISH file in " + paths[0] + "\n", options);
         return 1;
     }
     bool allWhole = true;
-    for (const IshFile& f : files) {
-        std::string name = PlainIshName(f.name);
-        std::string status = IshStatusText(f);
-        if (f.whole) {
-            const IshWritten w = WriteIshFile(paths[1], name, f.bytes, f.hasTime ? &f.modified : nullptr,
-                                              force ? IshExisting::kReplace : IshExisting::kNewName);
-            name = w.name;
-            if (!w.ok) status = "failed: " + w.error;
-            if (!f.warning.empty()) PrintError("miruka-cli: " + name + ": " + f.warning + "\n", options);
-        }
-        allWhole = allWhole && status.rfind("failed", 0) != 0;
-        Print(name + "\t" + std::to_string(f.size) + "\t" + status + "\n", options);
+    for (const IshRestored& f : files) {
+        if (!f.warning.empty()) PrintError("miruka-cli: " + f.name + ": " + f.warning + "\n", options);
+        allWhole = allWhole && f.written;
+        Print(IshRestoredLine(f) + "\n", options);
     }
     return allWhole ? 0 : 1;
 }

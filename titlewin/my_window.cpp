@@ -271,6 +271,8 @@ void TMyWindow::Command(int id)
         return;
     if (FileCommand(id))
         return;
+    if (IshCommand(id))
+        return;
     struct Entry {
         int id;
         void (*run)(TMyWindow&);

@@ -207,6 +207,8 @@ private:
     bool CheckRecentFile(const std::string& name);
     bool TitleCommand(int id);
     bool FileCommand(int id);
+    bool IshCommand(int id);
+    void IshRestore();
     void Extract(bool withoutIsh);
     void MoveMarked();
     void DeleteMarkedArticles();
