@@ -1,12 +1,26 @@
 #include "titlewin/text/ish_directory.h"
 
+#include <sys/stat.h>
+
 #include "store/text_utils.h"
 
 namespace miruka {
 
+namespace {
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
 std::string IshRestoreDirectory(const std::string& ishDir)
 {
-    std::string dir = ishDir.find('.') != std::string::npos ? DirectoryOf(ishDir) : ishDir;
+    const std::string directory = DirectoryOf(ishDir);
+    const bool namesFile = ishDir.find('.', directory.size()) != std::string::npos && !IsDirectory(ishDir);
+    std::string dir = namesFile ? directory : ishDir;
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
 }

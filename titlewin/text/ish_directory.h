@@ -4,8 +4,10 @@
 
 namespace miruka {
 
-// A value with a "." in it names a file: only its directory part (up to and including
-// the last "/") is kept. The result always ends with "/".
+// A value whose last part has a "." in it names a file (OUT.TXT): only its directory
+// part, up to and including the last "/", is kept, unless the value is a directory
+// that exists. A "." further up ("/home/u/my.files/ish") leaves the value whole. The
+// result always ends with "/".
 std::string IshRestoreDirectory(const std::string& ishDir);
 
 // The command line handed to the outside ISH library: "%s /q /f=%s" with the
