@@ -1,6 +1,8 @@
 // Loading log files: a new load or an append of the selected files, the title list
 // built after it, a load without articles bringing the previous logs back, the
 // recent-file list and its commands.
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,7 +51,8 @@ bool TMyWindow::RunOpenDialog(const std::string& title, bool append)
 // that is read takes the next index, so the loaded-file table has no gaps and the
 // loaded-file count is the index of the last file read. Files beyond the 500 of the
 // table are not read. Returns the number of files read.
-int TMyWindow::ParseFiles(const std::vector<std::string>& files, int firstIndex, platform::WaitCursor& wait)
+int TMyWindow::ParseFiles(const std::vector<std::string>& files, int firstIndex, platform::WaitCursor& wait,
+                          const std::string& searchText)
 {
     int index = firstIndex;
     int read = 0;
@@ -65,7 +68,9 @@ int TMyWindow::ParseFiles(const std::vector<std::string>& files, int firstIndex,
         }
         const int before = state_.store->Count();
         const bool overflowBefore = state_.store->Overflow();
-        const int ok = state_.store->LoadLog(file, index, before, "");
+        // A search over many files keeps the window painted between them.
+        if (!searchText.empty() && read > 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const int ok = state_.store->LoadLog(file, index, before, searchText);
         if (ok == 0 && state_.store->Count() == before) continue;   // unreadable: takes no index
         if (static_cast<int>(state_.loadedFiles.size()) <= index) state_.loadedFiles.resize(static_cast<size_t>(index) + 1);
         state_.loadedFiles[static_cast<size_t>(index)] = file;

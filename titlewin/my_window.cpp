@@ -273,6 +273,8 @@ void TMyWindow::Command(int id)
         return;
     if (IshCommand(id))
         return;
+    if (SearchCommand(id))
+        return;
     struct Entry {
         int id;
         void (*run)(TMyWindow&);

@@ -203,7 +203,10 @@ private:
     void ApplyTitleListLook();
     void ApplyToolFlags();
     void LogsClosed();
-    int ParseFiles(const std::vector<std::string>& files, int firstIndex, platform::WaitCursor& wait);
+    // Parses the files into the store from file index `firstIndex` on, keeping only the
+    // articles holding `searchText` when it is not empty.
+    int ParseFiles(const std::vector<std::string>& files, int firstIndex, platform::WaitCursor& wait,
+                   const std::string& searchText = std::string());
     bool CheckRecentFile(const std::string& name);
     bool TitleCommand(int id);
     bool FileCommand(int id);
@@ -212,6 +215,13 @@ private:
     void Extract(bool withoutIsh);
     void MoveMarked();
     void DeleteMarkedArticles();
+    bool SearchCommand(int id);
+    std::string AskSearchText(const std::string& prompt);
+    void NewSearch();
+    void NarrowSearch();
+    void BackBeforeSearch();
+    void ReloadBeforeSearchLogs(platform::WaitCursor& wait);
+    void SetUpAfterSearch();
     void MarkCurrentWhenNoMark(bool quiet);
     void UndoDeletions();
     void DeleteDuplicates();

@@ -44,6 +44,7 @@ struct TitleState {
     bool deletionPending = false;
     bool quietExtract = false;                 // the extract concerns the auto-marked article only
     bool searchResult = false;
+    std::string lastSearchText;                // the pattern of the last new search (255 bytes)
     bool beforeSearchAvailable = false;
     bool searchCurrentFiles = false;
     bool commentTreeBuilt = false;

@@ -1,0 +1,76 @@
+#include "titlewin/text/search_history.h"
+
+#include <cstdio>
+
+#include "store/text_utils.h"
+
+namespace miruka {
+
+const char kSearchHistoryKey[] = "Software\\TORI\\MIRUKA\\TSearchStrDlg";
+
+namespace {
+
+const char kFailed[] = "Failed!";
+
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string HistoryEntryName(const std::string& caption, int n)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", n);
+    return caption + "Str" + number;
+}
+
+std::string HistorySelectionName(const std::string& caption) { return caption + "SetSelNum"; }
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+int FindInHistory(const std::vector<std::string>& list, const std::string& text)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (SameTextIgnoringCase(list[i], text)) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<std::string> HistoryAtSetUp(const std::vector<std::optional<std::string>>& stored,
+                                        const std::string& startText)
+{
+    std::vector<std::string> list;
+    for (int n = 0; n < kHistoryEntries; ++n) {
+        const std::string entry = n < static_cast<int>(stored.size()) && stored[static_cast<size_t>(n)]
+                                      ? *stored[static_cast<size_t>(n)] : std::string(kFailed);
+        if (entry == kFailed) {
+            if (!startText.empty() && FindInHistory(list, startText) < 0) list.insert(list.begin(), startText);
+            break;
+        }
+        list.push_back(entry);
+    }
+    return list;
+}
+
+int ConfirmIntoHistory(std::vector<std::string>& list, const std::string& text)
+{
+    int position = FindInHistory(list, text);
+    if (position < 0) {
+        list.insert(list.begin(), text);
+        position = 0;
+    }
+    while (static_cast<int>(list.size()) > kHistoryEntries) list.pop_back();
+    return position;
+}
+
+}  // namespace miruka
