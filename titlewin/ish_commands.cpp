@@ -76,10 +76,13 @@ void TMyWindow::IshRestore()
     std::string output = temp;
     if (ChooseOutputAndWrite(output, false, false, 0) &&
         !platform::CallIshLibrary(this, IshLibraryCommandLine(temp, directory))) {
+        // The temporary file is gone before any question or report is shown.
+        const std::string text = ReadAll(temp);
+        ::unlink(temp.c_str());
         std::vector<IshRestored> files;
         {
             platform::WaitCursor wait(this);
-            files = RestoreIshFiles(ReadAll(temp), directory, [this](const std::string& name) {
+            files = RestoreIshFiles(text, directory, [this](const std::string& name) {
                 const std::string question = "「" + name + "」は既にあります。\r\n上書きしますか？\r\n\r\n"
                                              "いいえ: 新しい名前 (" + name + ".1 など) で保存します";
                 return platform::MessageBox(this, question, kCaption, platform::Icon::Question,
@@ -90,8 +93,8 @@ void TMyWindow::IshRestore()
         }
         bool allWritten = !files.empty();
         for (const IshRestored& f : files) allWritten = allWritten && f.written;
-        const std::string text = files.empty() ? std::string("ISHﾌｧｲﾙが見つかりません") : RestoreReport(directory, files);
-        platform::MessageBox(this, text, kCaption, allWritten ? platform::Icon::Information : platform::Icon::Warning);
+        const std::string report = files.empty() ? std::string("ISHﾌｧｲﾙが見つかりません") : RestoreReport(directory, files);
+        platform::MessageBox(this, report, kCaption, allWritten ? platform::Icon::Information : platform::Icon::Warning);
     }
     ::unlink(temp.c_str());
     RepaintStatusLine();
