@@ -285,6 +285,13 @@ bool TChildWindow::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
+    // A click into the text pane of a window that is not the active one only activates
+    // the window.
+    if (event->type() == QEvent::MouseButtonPress && watched == inner_->viewport() && !isActiveWindow()) {
+        activateWindow();
+        raise();
+        return true;
+    }
     return Frame::eventFilter(watched, event);
 }
 

@@ -169,7 +169,6 @@ private:
     QPoint pointer_;
 
     static TChildWindow* hookTarget_;
-    int commandRunning_ = 0;
 };
 
 }  // namespace miruka

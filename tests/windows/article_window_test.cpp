@@ -448,6 +448,65 @@ TEST_F(ArticleWindow, HelpAndContextHelp)
     EXPECT_EQ(platform::HelpViewer::Instance().Requests()[1].topic, 33000);
 }
 
+TEST_F(ArticleWindow, F1OnTheMsgItemOpensItsTopicInstead)
+{
+    ForumLog();
+    TChildWindow* w = Open(0);
+    QMenu* responses = w->MenuBar().TopLevelMenu(1);
+    ASSERT_NE(responses, nullptr);
+    responses->setActiveAction(w->MenuBar().Action(CM_ART_MACRO_MSG));
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(responses, &f1);
+    ASSERT_FALSE(platform::HelpViewer::Instance().Requests().empty());
+    EXPECT_EQ(platform::HelpViewer::Instance().Requests().back().topic, 28000);
+    EXPECT_FALSE(w->ContextHelpMode());
+    // The same for the window commands: topic 6000.
+    responses = w->MenuBar().TopLevelMenu(0);
+    responses->setActiveAction(w->MenuBar().Action(CM_ART_TITLE_WINDOW_TO_FRONT));
+    QApplication::sendEvent(responses, &f1);
+    EXPECT_EQ(platform::HelpViewer::Instance().Requests().back().topic, 6000);
+}
+
+TEST_F(ArticleWindow, MacroModeEnablesTheResponseButtonsByKind)
+{
+    W().Config().macroMode = true;
+    ForumLog();
+    TChildWindow* w = Open(0);   // a forum message: Msg, ResMsg and Mail
+    EXPECT_TRUE(w->ToolBar()->IsEnabled(858));
+    EXPECT_TRUE(w->ToolBar()->IsEnabled(859));
+    EXPECT_TRUE(w->ToolBar()->IsEnabled(860));
+    EXPECT_FALSE(w->ToolBar()->IsEnabled(861));
+    EXPECT_FALSE(w->ToolBar()->IsEnabled(852));   // no response editor runs
+
+    W().Config().macroMode = false;
+    TChildWindow* plain = Open(1, true);
+    for (int id : {858, 859, 860, 861}) EXPECT_FALSE(plain->ToolBar()->IsEnabled(id)) << id;
+    // The first button and the last stay enabled; 854 only beyond the first title.
+    EXPECT_TRUE(plain->ToolBar()->IsEnabled(851));
+    EXPECT_TRUE(plain->ToolBar()->IsEnabled(864));
+    EXPECT_TRUE(plain->ToolBar()->IsEnabled(854));
+    EXPECT_FALSE(w->ToolBar()->IsEnabled(854));
+}
+
+TEST_F(ArticleWindow, ArrowKeysScrollTwoRowsAndCtrlEntersTheKeyboardPointerMode)
+{
+    ForumLog();
+    TChildWindow* w = Open(2);
+    FitRows(w, 10);
+    QTest::keyClick(w->TextPane(), Qt::Key_Down);
+    EXPECT_EQ(w->TextPane()->RowPosition(), 2);
+    EXPECT_EQ(w->TopRow(), 2);
+    QTest::keyClick(w->TextPane(), Qt::Key_Up);
+    EXPECT_EQ(w->TextPane()->RowPosition(), 0);
+
+    QTest::keyPress(w->TextPane(), Qt::Key_Control);
+    EXPECT_TRUE(w->KeyboardPointerMode());
+    QTest::keyPress(w->TextPane(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(w->TextPane()->RowPosition(), 0);   // in the mode the arrows move the pointer
+    QTest::keyRelease(w->TextPane(), Qt::Key_Control);
+    EXPECT_FALSE(w->KeyboardPointerMode());
+}
+
 TEST_F(ArticleWindow, WithoutToolbarTheMenuShowsAndFollowsThePosition)
 {
     W().Config().toolBar = 0;
