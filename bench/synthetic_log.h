@@ -1,9 +1,12 @@
 #pragma once
-// A large synthetic capture log for the benchmarks: PC-VAN mail and SIG messages,
-// NIFTY-Serve forum messages and Internet mail in their services' screen layouts,
-// with cp932 body text of realistic line lengths, prompts between the articles, now
-// and then a quoted block, a blank line or a line longer than the line reader's
-// 82 bytes. The same seed gives the same bytes.
+// A large synthetic capture log for the benchmarks, in one of two mixes:
+// - mixed: PC-VAN mail and SIG messages, NIFTY-Serve forum messages and Internet mail
+//   in their services' screen layouts, with cp932 body text of realistic line lengths,
+//   prompts between the articles, now and then a quoted block, a blank line or a line
+//   longer than the line reader's 82 bytes;
+// - forums: about three quarters NIFTY-Serve forum messages under the conference
+//   header lines of their forums, a quarter PC-VAN mail, body lines of 40 to 76 bytes.
+// The same seed and mix give the same bytes.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,9 +16,20 @@
 
 namespace miruka::bench {
 
+enum class LogMix { kMixed, kForums };
+
+// The mix named "mixed" or "forums"; false for another name.
+inline bool LogMixNamed(const std::string& name, LogMix* mix)
+{
+    if (name == "mixed") *mix = LogMix::kMixed;
+    else if (name == "forums") *mix = LogMix::kForums;
+    else return false;
+    return true;
+}
+
 class SyntheticLog {
 public:
-    explicit SyntheticLog(uint32_t seed) : state_(seed ? seed : 1) {}
+    explicit SyntheticLog(uint32_t seed, LogMix mix = LogMix::kMixed) : state_(seed ? seed : 1), mix_(mix) {}
 
     // Writes `articles` articles of about `bytes` bytes in all (0: about 2000 bytes
     // an article). Returns the number of bytes written, -1 on a write error.
@@ -26,12 +40,8 @@ public:
         int64_t written = 0;
         for (int i = 0; i < articles; ++i) {
             std::string a;
-            switch (Next(10)) {
-            case 0: case 1: case 2: PcvanMail(a, i); break;
-            case 3: case 4: case 5: PcvanSig(a, i); break;
-            case 6: case 7: case 8: NiftyForum(a, i); break;
-            default: InternetMail(a, i); break;
-            }
+            if (mix_ == LogMix::kForums) ForumsMixArticle(a, i);
+            else MixedArticle(a, i);
             if (Next(4) == 0) a += kPrompts[Next(kPromptCount)];
             if (std::fwrite(a.data(), 1, a.size(), out) != a.size()) return -1;
             written += static_cast<int64_t>(a.size());
@@ -117,7 +127,70 @@ private:
         }
     }
 
-    void PcvanMail(std::string& a, int i)
+    void MixedArticle(std::string& a, int i)
+    {
+        switch (Next(10)) {
+        case 0: case 1: case 2: PcvanMail(a, i); break;
+        case 3: case 4: case 5: PcvanSig(a, i); break;
+        case 6: case 7: case 8: NiftyForum(a, i); break;
+        default: InternetMail(a, i); break;
+        }
+    }
+
+    // A body of lines of 40 to 76 bytes, now and then a quoted or blank one.
+    void EvenBody(std::string& a, int& lines)
+    {
+        size_t bytes = 0;
+        const size_t target = static_cast<size_t>(bodyBytes_) / 2 + Next(static_cast<uint32_t>(bodyBytes_) + 1);
+        while (bytes < target) {
+            const uint32_t shape = Next(100);
+            std::string line;
+            if (shape < 4) line = "";
+            else if (shape < 14) line = "> " + FilledWords(38, 74);
+            else line = FilledWords(40, 76);
+            line += "\r\n";
+            bytes += line.size();
+            a += line;
+            ++lines;
+        }
+    }
+
+    // Words of at least `low` bytes (when the tries allow) and at most `high`.
+    std::string FilledWords(size_t low, size_t high)
+    {
+        std::string line = Words(low);
+        for (int tries = 0; line.size() < low && tries < 40; ++tries) {
+            const char* w = kWords[Next(kWordCount)];
+            if (line.size() + std::char_traits<char>::length(w) <= high) line += w;
+        }
+        return line;
+    }
+
+    // Forum messages come in runs under the header line of their conference; one in
+    // four articles is a PC-VAN mail between the runs.
+    void ForumsMixArticle(std::string& a, int i)
+    {
+        if (Next(4) == 0) {
+            PcvanMail(a, i, true);
+            conferenceLeft_ = 0;
+            return;
+        }
+        if (conferenceLeft_ == 0) {
+            char line[200];
+            static const char* kForums[] = {"FMIRUKA", "FPCVAN", "FSOFT", "FMODEM", "FKANJI"};
+            std::string name = "ミルカの会議室" + std::to_string(Next(20));
+            conference_ = 1 + Next(20);
+            std::snprintf(line, sizeof line, "- %-7s  MES(%2u):%-48s-\r\n", kForums[Next(5)], conference_,
+                          name.c_str());
+            a += line;
+            conferenceLeft_ = 3 + static_cast<int>(Next(20));
+        }
+        --conferenceLeft_;
+        NiftyForum(a, i, true);
+        if (Next(6) == 0) a += "＞\r\n";
+    }
+
+    void PcvanMail(std::string& a, int i, bool even = false)
     {
         char line[200], time[6];
         const std::string date = Date(time);
@@ -129,7 +202,8 @@ private:
         a += line;
         a += "文書名：" + Words(10 + Next(30)) + "\r\n";
         int lines = 0;
-        Body(a, lines);
+        if (even) EvenBody(a, lines);
+        else Body(a, lines);
     }
 
     void PcvanSig(std::string& a, int i)
@@ -148,7 +222,7 @@ private:
         a += body;
     }
 
-    void NiftyForum(std::string& a, int i)
+    void NiftyForum(std::string& a, int i, bool even = false)
     {
         char line[200], time[6];
         const std::string date = Date(time);
@@ -157,14 +231,20 @@ private:
         std::snprintf(line, sizeof line, "%05d/%05d  %-8s %-16s %s\r\n", i % 100000, (i + 7) % 100000,
                       Id().c_str(), handle, Words(8 + Next(28)).c_str());
         a += line;
+        // Under a conference header line the message carries that conference's number.
         if (Next(3) == 0)
-            std::snprintf(line, sizeof line, "(%02u)   %s %s  %05uへのコメント\r\n", Next(30), date.c_str(), time,
-                          Next(100000));
+            std::snprintf(line, sizeof line, "(%02u)   %s %s  %05uへのコメント\r\n", even ? conference_ : Next(30),
+                          date.c_str(), time, Next(100000));
         else
-            std::snprintf(line, sizeof line, "(%02u)   %s %s\r\n", Next(30), date.c_str(), time);
+            std::snprintf(line, sizeof line, "(%02u)   %s %s\r\n", even ? conference_ : Next(30), date.c_str(), time);
         a += line;
         int lines = 0;
-        Body(a, lines);
+        if (even) {
+            a += "\r\n";
+            EvenBody(a, lines);
+        } else {
+            Body(a, lines);
+        }
     }
 
     void InternetMail(std::string& a, int i)
@@ -188,8 +268,15 @@ private:
     }
 
     uint32_t state_;
+    LogMix mix_;
+    int conferenceLeft_ = 0;
+    uint32_t conference_ = 1;   // number of the conference whose header came last
     int64_t bodyBytes_ = 1740;
 };
+
+// The sizes of the benchmarks' logs of each mix: articles and bytes.
+constexpr int kMixArticles[] = {20000, 15000};
+constexpr int64_t kMixBytes[] = {40LL << 20, 31LL << 20};
 
 // The log a benchmark loads: MIRUKA_BENCH_LOG when set, else a synthetic log of 20000
 // articles and about 40 MB written to a new temporary file whose name starts with
