@@ -11,6 +11,7 @@
 #include "store/nifty_headers.h"
 #include "store/pattern_matcher.h"
 #include "store/pcvan_headers.h"
+#include "store/start_prefilter.h"
 
 namespace miruka {
 
@@ -98,7 +99,7 @@ class Loader {
 public:
     Loader(ArticleBase& base, int fileIndex, int startCount, const std::string& searchText, const ParserRules& rules)
         : base_(base), ctx_(base.Context()), rules_(rules), fileIndex_(fileIndex), startCount_(startCount),
-          n_(startCount), search_(searchText), noSearch_(searchText.empty())
+          n_(startCount), noSearch_(searchText.empty()), search_(searchText.c_str())
     {
     }
 
@@ -143,8 +144,8 @@ private:
     const int fileIndex_;
     const int startCount_;
     int n_;
-    const std::string& search_;
     const bool noSearch_;
+    const CompiledPattern search_;   // compiled once for every line of the file
 
     MFile* file_ = nullptr;
     char line_[kJoinedLineBytes + 2] = {};
@@ -496,7 +497,7 @@ void Loader::SearchLine(const ParseLine& p, int lineClass)
     Article* a = Record();
     if (a == nullptr) return;
     MatchResult m;
-    if (MatchPattern(p.text, search_.c_str(), &m) == 0) return;
+    if (search_.Match(p.text, static_cast<size_t>(TextLength(p)), &m) == 0) return;
     a->hitLine = lineNo_ - first_;
     a->hitColumn = m.byteColumn;
     a->hitLength = m.byteLength;
@@ -545,6 +546,12 @@ int Loader::Run(const std::string& fileName)
 }  // namespace
 
 int DetectStart(ParseLine& p)
+{
+    if (StartsNothing(p)) return 0;
+    return RunStartDetectors(p);
+}
+
+int RunStartDetectors(ParseLine& p)
 {
     if (int k = RunChain(ChainFor(p.text), p)) return k;
     return RunChain(kEveryLine, p);

@@ -11,6 +11,9 @@ class ArticleBase;
 
 // The kind of article that the line starts, or 0.
 int DetectStart(ParseLine& p);
+// The same answer from every detector in turn, without passing by the lines that no
+// detector can take.
+int RunStartDetectors(ParseLine& p);
 
 // The rules of any kind, or null.
 const KindRules* RulesFor(int32_t kind);

@@ -1,0 +1,95 @@
+#include "store/start_prefilter.h"
+
+#include <bitset>
+
+#include "store/line_text.h"
+#include "store/parser_context.h"
+
+namespace miruka {
+
+namespace {
+
+// The beginnings that the detectors of ordinary lines look for, each as short as the
+// shortest of the detectors' own texts that starts with it: "ＩＤ" of the profile and
+// the SIG entry, "コマンド" and "番号またはコマンド" of the SIG entry, "番号" of the OSL
+// search list and both tables of contents, "データライブラリ (1:" and "データ名：",
+// "ＯＳＬ\r" and "ライブラリィ\r", the NIFTY-Serve notices, the HP password prompt,
+// every line after "＞", the conference list "－会議室", the news banner, the PC-VAN
+// menus, the report heads "東京商" and "【企業名】"; "lib>", "ID (", "ID  <" and
+// "HP>REA" (in either case where the detector ignores it).
+constexpr const char* kBeginnings[] = {
+    "ＩＤ", "コマンド", "番号", "データ", "ＯＳＬ\r", "ライブラリィ\r", "前回までのお知らせ\r",
+    "今週のお知らせ", "パスワード\r", "＞", "－会議室", "インターネットニュース\r", "フォーラム\r",
+    "電子会議室\r", "東京商", "【企業名】", "ID (", "ID  <"};
+constexpr const char* kBeginningsNoCase[] = {"lib>", "HP>REA"};
+
+// For every first byte: 0 when no detector looks at it, 1 when a detector may take
+// the line, 2 when the line must start with one of the beginnings; and the first two
+// bytes of the beginnings.
+struct FirstByteTable {
+    unsigned char of[256] = {};
+    std::bitset<0x10000> firstTwo;
+    FirstByteTable()
+    {
+        // First bytes with chains of their own; a line whose text ends at once.
+        for (unsigned char c : {' ', '#', '-', '=', '@', 'A', 'F', 'C', 'L', 'R'}) of[c] = 1;
+        of[0] = 1;
+        for (const char* b : kBeginnings) Add(b[0], b[1]);
+        for (const char* b : kBeginningsNoCase)
+            for (char c0 : {b[0], AsciiUpper(b[0]), static_cast<char>(b[0] | 0x20)})
+                for (char c1 : {b[1], AsciiUpper(b[1]), static_cast<char>(b[1] | 0x20)}) Add(c0, c1);
+    }
+    void Add(char c0, char c1)
+    {
+        of[static_cast<unsigned char>(c0)] = 2;
+        firstTwo.set(Pair(c0, c1));
+    }
+    static unsigned Pair(char c0, char c1)
+    {
+        return static_cast<unsigned>(static_cast<unsigned char>(c0)) << 8 | static_cast<unsigned char>(c1);
+    }
+};
+
+bool StartsWithBeginning(const char* s)
+{
+    for (const char* b : kBeginnings)
+        if (s[0] == b[0] && StartsWith(s, b)) return true;
+    for (const char* b : kBeginningsNoCase)
+        if (StartsWithNoCase(s, b)) return true;
+    return false;
+}
+
+// The lines of digits that a detector may take: a forum message ("12/" after the
+// digits), an HP message ("[" at byte 6), a BBS message or a news clip (a blank at
+// byte 4).
+bool DigitsMayStart(const char* s, int n)
+{
+    int i = 0;
+    while (IsDigitByte(static_cast<unsigned char>(s[i]))) ++i;
+    return s[i] == '/' || ByteAt(s, n, 4) == ' ' || ByteAt(s, n, 6) == '[';
+}
+
+}  // namespace
+
+bool StartsNothing(const ParseLine& p)
+{
+    // The HP name is read from the lines after its prompt, whatever they hold.
+    if (p.ctx.niftyStep == 130 || p.ctx.niftyStep == 131) return false;
+    const char* s = p.text;
+    const int n = TextLength(p);
+    static const FirstByteTable table;
+    const unsigned char c0 = ByteAt(s, n, 1);
+    switch (table.of[c0]) {
+    case 1: return false;
+    case 2:
+        if (table.firstTwo.test(FirstByteTable::Pair(s[0], s[1])) && StartsWithBeginning(s)) return false;
+        break;
+    default:
+        if (IsDigitByte(c0) && DigitsMayStart(s, n)) return false;
+        break;
+    }
+    // NIFTY-Serve mail has a blank at byte 3; the report heads a "/" at byte 64 or 68.
+    return ByteAt(s, n, 3) != ' ' && ByteAt(s, n, 64) != '/' && ByteAt(s, n, 68) != '/';
+}
+
+}  // namespace miruka
