@@ -18,13 +18,14 @@ void ArticleBase::NarrowBySearch(int position, const char* pattern, const std::s
     a.prevHitLength = a.hitLength;
 
     bool found = false;
+    const CompiledPattern compiled(pattern);
     MFile reader(fileName, a.offset, a.length);
     if (reader.IsValid() && a.length >= 0) {
         char line[kMaxLineBytes + 1];
         while (reader.GetLine(line) > 0) {
             if (ClassifyLine(line, a.kind, 0) == 2) break;   // a prompt of the service ends the text
             MatchResult match;
-            if (MatchPattern(line, pattern, &match)) {
+            if (compiled.Match(line, &match)) {
                 a.hitLine = MatchLineCounter();
                 a.hitColumn = match.byteColumn;
                 a.hitLength = match.byteLength;

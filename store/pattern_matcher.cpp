@@ -1,8 +1,9 @@
 // The pattern matcher: a small regular-expression engine over whole Shift-JIS
 // characters.
 //
-// A call parses the pattern into a syntax tree, compiles the tree into a graph of
-// nodes in which every node knows its continuation, and runs the graph over the text
+// The pattern is parsed into a syntax tree and compiled into a graph of nodes in
+// which every node knows its continuation, once per CompiledPattern (MatchPattern
+// compiles for its one call); a match runs the graph over the text
 // as a priority-ordered set of threads, one step per character. The threads are kept
 // in the order in which a plain backtracker would try them (earlier start position
 // first, then left alternative before right, more repetitions before fewer), so the
@@ -24,8 +25,15 @@
 // Size: the pattern's bytes, the nesting of its groups and repetitions and the number
 // of visit marks (nodes x loop states) are limited, and a pattern beyond a limit is
 // reported as not found (see kMaxPatternBytes). The limits bound the stack and the
-// work of a call. The work area lives per thread and only its capacity survives a
-// call.
+// work of a call. The work areas of compiling and matching live per thread and only
+// their capacity survives a call.
+//
+// Lines that cannot match are rejected before the graph runs: every match consumes a
+// character of each required set (the literals and small classes that the pattern's
+// top-level sequence cannot do without, or the union of them over its alternatives),
+// so a text that holds the bytes of no member of one such set has no match. The test
+// looks at bytes, not characters, so it may let a line through that then fails; it
+// never rejects one that matches.
 //
 // Escapes with too few hexadecimal digits: "\x", "\j" and "\J" take the hexadecimal
 // digits that follow, up to two for "\x" and four for "\j" and "\J"; with no digit at
@@ -40,6 +48,10 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "store/text_utils.h"
 
@@ -151,19 +163,25 @@ struct Visit {
     int consumed;   // enclosing loops whose current repetition consumed something
 };
 
+// What compiling needs on the way; the nodes, ranges and first nodes go into the
+// compiled program at the end.
 struct WorkArea {
     std::vector<SyntaxNode> syntax;
     std::vector<int> lists;
     std::vector<int> scratch;
     std::vector<Range> ranges;
     std::vector<Node> nodes;
+    std::vector<uint8_t> seen;
+    std::vector<int> firstNodes;
+};
+
+// What matching needs on the way.
+struct RunArea {
     std::vector<uint32_t> marks;
     uint32_t generation = 0;
     std::vector<Thread> pending;
     std::vector<Thread> consumers;
     std::vector<Visit> stack;
-    std::vector<uint8_t> seen;
-    std::vector<int> firstNodes;
 };
 
 // ---- parser ------------------------------------------------------------------------
@@ -633,17 +651,197 @@ int CountCharacters(const unsigned char* from, const unsigned char* to)
     return count;
 }
 
+// ---- required sets -----------------------------------------------------------------
+
+// The bytes of a character in a text: its code read back.
+struct Form {
+    unsigned char bytes[2];
+    int length;
+};
+
+// A set of codes of which every match of a node consumes one; false when there is
+// none small enough (a repetition that may be skipped, a dot, a negated or wide
+// class, an alternative without such a set).
+constexpr size_t kMaxRequiredCodes = 16;
+
+bool RequiredCodes(const WorkArea& work, int index, std::vector<uint32_t>& codes)
+{
+    const SyntaxNode& s = work.syntax[index];
+    switch (s.kind) {
+    case Syntax::Literal:
+        codes.assign(1, s.code);
+        return true;
+    case Syntax::Class: {
+        if (s.negated || s.count == 0) return false;
+        codes.clear();
+        for (int i = 0; i < s.count; ++i) {
+            const Range& r = work.ranges[s.first + i];
+            if (r.high - r.low >= kMaxRequiredCodes || codes.size() + (r.high - r.low) >= kMaxRequiredCodes)
+                return false;
+            for (uint32_t c = r.low; c <= r.high; ++c) codes.push_back(c);
+        }
+        return true;
+    }
+    case Syntax::Plus: return RequiredCodes(work, s.child, codes);
+    case Syntax::Sequence: {
+        // The smallest set of the elements.
+        bool found = false;
+        std::vector<uint32_t> item;
+        for (int i = 0; i < s.count; ++i) {
+            if (!RequiredCodes(work, work.lists[s.first + i], item)) continue;
+            if (!found || item.size() < codes.size()) codes = item;
+            found = true;
+        }
+        return found;
+    }
+    case Syntax::Alternatives: {
+        codes.clear();
+        std::vector<uint32_t> item;
+        for (int i = 0; i < s.count; ++i) {
+            if (!RequiredCodes(work, work.lists[s.first + i], item)) return false;
+            codes.insert(codes.end(), item.begin(), item.end());
+            if (codes.size() > kMaxRequiredCodes) return false;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The bytes that stand for the code in a text; false for a code that no bytes give.
+bool FormOf(uint32_t code, Form* form)
+{
+    if (code == 0) return false;
+    if (code < 0x100) {
+        *form = {{static_cast<unsigned char>(code), 0}, 1};
+        return true;
+    }
+    unsigned lead, trail;
+    if (code >= kIrregularPair) {
+        lead = (code >> 8) & 0xFF;
+        trail = code & 0xFF;
+    } else {
+        const unsigned high = code >> 8, low = code & 0xFF;
+        if (high < 0x21 || low < 0x21 || low > 0x7E) return false;
+        lead = ((high - 0x21) >> 1) + 0x81;
+        if (lead > 0x9F) lead += 0x40;
+        if ((high - 0x21) % 2 == 0) trail = low + (low >= 0x60 ? 0x20 : 0x1F);
+        else trail = low + 0x7E;
+    }
+    if (lead > 0xFF || trail > 0xFF || trail == 0 || PairCode(lead, trail) != code) return false;
+    *form = {{static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)}, 2};
+    return true;
+}
+
+bool FormsOf(const std::vector<uint32_t>& codes, std::vector<Form>& forms)
+{
+    forms.clear();
+    for (uint32_t code : codes) {
+        Form f;
+        if (!FormOf(code, &f)) return false;
+        forms.push_back(f);
+    }
+    return true;
+}
+
+bool HoldsForm(const unsigned char* text, size_t length, const Form& f)
+{
+    if (f.length == 1) return std::memchr(text, f.bytes[0], length) != nullptr;
+    return memmem(text, length, f.bytes, 2) != nullptr;
+}
+
+#if defined(__SSE2__)
+// Lines as the reader hands them out, joined ones included, are looked at 16 bytes at
+// a time in a padded copy; a longer text is searched form by form.
+constexpr size_t kShortText = 192;
+
+bool HoldsAnyShort(const unsigned char* text, size_t length, const std::vector<Form>& set)
+{
+    alignas(16) unsigned char padded[kShortText + 32];
+    std::memcpy(padded, text, length);
+    std::memset(padded + length, 0, 32);
+    for (size_t at = 0; at < length; at += 16) {
+        const __m128i here = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + at));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded + at + 1));
+        int hits = 0;
+        for (const Form& f : set) {
+            __m128i m = _mm_cmpeq_epi8(here, _mm_set1_epi8(static_cast<char>(f.bytes[0])));
+            if (f.length == 2) m = _mm_and_si128(m, _mm_cmpeq_epi8(after, _mm_set1_epi8(static_cast<char>(f.bytes[1]))));
+            hits |= _mm_movemask_epi8(m);
+        }
+        // The bytes of the padding hold no form: a form's bytes are never 0.
+        if (hits != 0) return true;
+    }
+    return false;
+}
+#endif
+
+bool HoldsAny(const unsigned char* text, size_t length, const std::vector<Form>& set)
+{
+#if defined(__SSE2__)
+    if (length <= kShortText) return HoldsAnyShort(text, length, set);
+#endif
+    for (const Form& f : set)
+        if (HoldsForm(text, length, f)) return true;
+    return false;
+}
+
 WorkArea& Work()
 {
     thread_local WorkArea work;
     return work;
 }
 
+RunArea& Run()
+{
+    thread_local RunArea run;
+    return run;
+}
+
 }  // namespace
 
-int MatchPattern(const char* text, const char* pattern, MatchResult* result)
+struct CompiledPattern::Program {
+    bool valid = false;   // a pattern beyond a limit matches nothing
+    bool anchored = false;
+    bool filtered = false;   // every match consumes a character, one of firstBytes
+    int start = 0;
+    size_t slots = 0;
+    bool firstBytes[256] = {};
+    std::vector<Node> nodes;
+    std::vector<Range> ranges;
+    std::vector<int> firstNodes;
+    // At most a few required sets, each as the bytes of its members.
+    std::vector<std::vector<Form>> required;
+
+    bool MayMatch(const unsigned char* text, size_t length) const;
+    int Run(const unsigned char* t, MatchResult* result) const;
+};
+
+namespace {
+
+constexpr size_t kMaxRequiredSets = 3;
+
+void FindRequiredSets(const WorkArea& work, int root, std::vector<std::vector<Form>>& required)
 {
-    if (std::strlen(pattern) > kMaxPatternBytes) return 0;
+    std::vector<uint32_t> codes;
+    std::vector<Form> forms;
+    const SyntaxNode& top = work.syntax[root];
+    if (top.kind == Syntax::Alternatives && top.count == 1) {
+        const SyntaxNode& sequence = work.syntax[work.lists[top.first]];
+        for (int i = 0; i < sequence.count && required.size() < kMaxRequiredSets; ++i)
+            if (RequiredCodes(work, work.lists[sequence.first + i], codes) && FormsOf(codes, forms))
+                required.push_back(forms);
+    } else if (RequiredCodes(work, root, codes) && FormsOf(codes, forms)) {
+        required.push_back(forms);
+    }
+}
+
+}  // namespace
+
+CompiledPattern::CompiledPattern(const char* pattern) : program_(std::make_unique<Program>())
+{
+    Program& program = *program_;
+    if (std::strlen(pattern) > kMaxPatternBytes) return;
     WorkArea& work = Work();
     work.syntax.clear();
     work.lists.clear();
@@ -653,34 +851,66 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
 
     Parser parser(reinterpret_cast<const unsigned char*>(pattern), work);
     const int root = parser.ParseAll();
-    if (parser.tooDeep()) return 0;
+    if (parser.tooDeep()) return;
     Compiler compiler(work);
     const int matchNode = compiler.Add(Op::Match, 0, -1);
-    const int start = compiler.Compile(root, matchNode, 0);
-    const size_t slots = AssignSlots(work.nodes);
-    if (slots > kMaxVisitMarks) return 0;
-    if (work.marks.size() < slots) work.marks.resize(slots, 0);
+    program.start = compiler.Compile(root, matchNode, 0);
+    program.slots = AssignSlots(work.nodes);
+    if (program.slots > kMaxVisitMarks) return;
+    program.filtered = FirstCharacters(work, program.start, program.firstBytes);
+    program.anchored = parser.anchored();
+    FindRequiredSets(work, root, program.required);
+    program.nodes = work.nodes;
+    program.ranges = work.ranges;
+    program.firstNodes = work.firstNodes;
+    program.valid = true;
+}
 
-    bool firstBytes[256];
-    const bool filtered = FirstCharacters(work, start, firstBytes);
+CompiledPattern::~CompiledPattern() = default;
+CompiledPattern::CompiledPattern(CompiledPattern&&) noexcept = default;
+CompiledPattern& CompiledPattern::operator=(CompiledPattern&&) noexcept = default;
+
+int CompiledPattern::Match(const char* text, MatchResult* result) const
+{
+    return Match(text, std::strlen(text), result);
+}
+
+int CompiledPattern::Match(const char* text, size_t length, MatchResult* result) const
+{
+    const Program& program = *program_;
+    if (!program.valid) return 0;
+    const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+    if (!program.MayMatch(t, length)) return 0;
+    return program.Run(t, result);
+}
+
+bool CompiledPattern::Program::MayMatch(const unsigned char* text, size_t length) const
+{
+    for (const std::vector<Form>& set : required)
+        if (!HoldsAny(text, length, set)) return false;
+    return true;
+}
+
+int CompiledPattern::Program::Run(const unsigned char* t, MatchResult* result) const
+{
+    RunArea& run = miruka::Run();
+    if (run.marks.size() < slots) run.marks.resize(slots, 0);
+
     // Whether the character at `at` can begin a match; its length in *length.
-    const auto canBegin = [&work, &firstBytes](const unsigned char* at, int* length) {
+    const auto canBegin = [this](const unsigned char* at, int* length) {
         const bool pair = IsLeadByte(at[0]) && at[1] != 0;
         *length = pair ? 2 : 1;
         if (!firstBytes[at[0]]) return false;
         if (!pair) return true;
         const uint32_t code = PairCode(at[0], at[1]);
-        for (int index : work.firstNodes)
-            if (Consumes(work.nodes[index], work.ranges, code)) return true;
+        for (int index : firstNodes)
+            if (Consumes(nodes[index], ranges, code)) return true;
         return false;
     };
-    const bool anchored = parser.anchored();
 
-    const unsigned char* const t = reinterpret_cast<const unsigned char*>(text);
-    const std::vector<Node>& nodes = work.nodes;
-    std::vector<Thread>& pending = work.pending;
-    std::vector<Thread>& consumers = work.consumers;
-    std::vector<Visit>& stack = work.stack;
+    std::vector<Thread>& pending = run.pending;
+    std::vector<Thread>& consumers = run.consumers;
+    std::vector<Visit>& stack = run.stack;
     pending.clear();
 
     bool matched = false;
@@ -700,11 +930,11 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
         }
         if (pending.empty()) break;
 
-        if (++work.generation == 0) {
-            std::fill(work.marks.begin(), work.marks.end(), 0);
-            work.generation = 1;
+        if (++run.generation == 0) {
+            std::fill(run.marks.begin(), run.marks.end(), 0);
+            run.generation = 1;
         }
-        const uint32_t generation = work.generation;
+        const uint32_t generation = run.generation;
         consumers.clear();
         bool cut = false;   // a thread matched here; the threads after it rank lower
         for (size_t i = 0; i < pending.size() && !cut; ++i) {
@@ -715,7 +945,7 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
                 const Visit v = stack.back();
                 stack.pop_back();
                 const Node& n = nodes[v.node];
-                uint32_t& mark = work.marks[n.slot + (IsConsuming(n) ? 0 : v.consumed)];
+                uint32_t& mark = run.marks[n.slot + (IsConsuming(n) ? 0 : v.consumed)];
                 if (mark == generation) continue;
                 mark = generation;
                 switch (n.op) {
@@ -764,7 +994,7 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
         // After a character, every loop around the node that took it is past the
         // beginning of its repetition.
         for (const Thread& c : consumers)
-            if (Consumes(nodes[c.node], work.ranges, ch.code))
+            if (Consumes(nodes[c.node], ranges, ch.code))
                 pending.push_back({nodes[c.node].next, c.start, c.consumed});
         p += ch.length;
     }
@@ -776,6 +1006,11 @@ int MatchPattern(const char* text, const char* pattern, MatchResult* result)
         result->charLength = CountCharacters(t + matchStart, t + matchEnd);
     }
     return 1;
+}
+
+int MatchPattern(const char* text, const char* pattern, MatchResult* result)
+{
+    return CompiledPattern(pattern).Match(text, result);
 }
 
 }  // namespace miruka

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,6 +249,38 @@ TEST(PatternMatcher, APatternBeyondTheWorkAreaIsNotFound)
         << "too many loop states";
 }
 
+// ---- a pattern compiled once ------------------------------------------------------
+
+struct CompiledCase {
+    const char* name;
+    const char* text;
+    Match want;
+};
+
+// The search texts' patterns look for the bytes of their characters first; bytes that
+// only look like a character (a trail byte and the next byte) still get the full match.
+TEST(CompiledPattern, AnswersAsTheMatcherForEveryLine)
+{
+    std::string pattern = "ﾐﾙｶ";
+    ASSERT_EQ(KanaPattern(pattern), 1);
+    const CompiledPattern compiled(pattern.c_str());
+    const CompiledCase cases[] = {
+        {"full-width", "xミルカy\r\n", {1, 1, 6, 3}},
+        {"half-width", "ﾐﾙｶ\r\n", {0, 0, 3, 3}},
+        {"mixed widths", "あﾐルｶ", {2, 1, 4, 3}},
+        {"the bytes of ミ across two characters", "\x88\x83\x7eルカ", kNoMatch},
+        {"one character missing", "ミル\r\n", kNoMatch},
+        {"after the end of the text", "ミル\0カ", kNoMatch},
+        {"empty", "", kNoMatch},
+    };
+    for (const CompiledCase& c : cases) {
+        MatchResult r;
+        const Match got = compiled.Match(c.text, &r) == 0 ? kNoMatch : Match{r.byteColumn, r.charColumn, r.byteLength, r.charLength};
+        EXPECT_EQ(got, c.want) << c.name;
+        EXPECT_EQ(Find(pattern, c.text), c.want) << c.name;
+    }
+}
+
 // ---- comparison with Python's backtracking engine ------------------------------------
 
 std::string FromHex(const std::string& hex)
@@ -275,6 +308,10 @@ TEST(PatternMatcher, AgreesWithPythonOnRandomPatterns)
     std::string line;
     int cases = 0;
     int mismatches = 0;
+    // The texts of one pattern follow each other: one compiled pattern answers them
+    // all, after whatever the patterns before left in the work areas.
+    std::string compiledFrom;
+    std::unique_ptr<CompiledPattern> compiled;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string patternHex, textHex, first;
@@ -290,6 +327,17 @@ TEST(PatternMatcher, AgreesWithPythonOnRandomPatterns)
         const Match got = Find(pattern, text);
         if (!(got == want) && ++mismatches <= 20)
             ADD_FAILURE() << "pattern " << pattern << " text " << text << ": got " << got << ", Python " << want;
+        if (!compiled || compiledFrom != pattern) {
+            compiled = std::make_unique<CompiledPattern>(pattern.c_str());
+            compiledFrom = pattern;
+        }
+        MatchResult r;
+        const Match again = compiled->Match(text.c_str(), text.size(), &r) == 0
+                                ? kNoMatch
+                                : Match{r.byteColumn, r.charColumn, r.byteLength, r.charLength};
+        if (!(again == want) && ++mismatches <= 20)
+            ADD_FAILURE() << "compiled pattern " << pattern << " text " << text << ": got " << again << ", Python "
+                          << want;
     }
     EXPECT_GT(cases, 8000);
     EXPECT_EQ(mismatches, 0);
