@@ -79,7 +79,7 @@ int ArticleBase::RegisterForum(const char* code, const char* name, int32_t numbe
             if (width > forumColumnWidth_) forumColumnWidth_ = width;
             return i;
         }
-        if (std::strcmp(f->code, code) == 0 && std::strcmp(f->name, name) == 0) return i;
+        if (f->code[0] == code[0] && std::strcmp(f->code, code) == 0 && std::strcmp(f->name, name) == 0) return i;
     }
     return 0;
 }

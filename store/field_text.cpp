@@ -64,17 +64,32 @@ std::string CutAtCr(std::string text)
 
 std::string CutAtLineEnd(std::string text)
 {
-    const std::size_t end = text.find_first_of("\r\n");
-    if (end != std::string::npos) text.resize(end);
+    const auto end = std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    text.erase(end, text.end());
     return text;
+}
+
+std::size_t CutLength(const char* s, int n)
+{
+    // One walk over whole characters from the start, as CutAtWidth walks: the text
+    // ends at its first NUL or after the last character that fits. A first byte left
+    // alone at the end (a text that was cut before) goes as well.
+    const std::size_t limit = n > 0 ? static_cast<std::size_t>(n) : 0;
+    std::size_t end = 0;
+    bool loneLeadByte = false;
+    while (s[end] != '\0') {
+        const bool lead = IsLeadByte(static_cast<unsigned char>(s[end]));
+        const std::size_t length = lead && s[end + 1] != '\0' ? 2 : 1;
+        if (end + length > limit) break;
+        loneLeadByte = lead && length == 1;
+        end += length;
+    }
+    return loneLeadByte ? end - 1 : end;
 }
 
 std::string Cut(std::string text, int n)
 {
-    CutAtWidth(text.data(), n);
-    text = UpToNul(std::move(text));
-    // A first byte left alone at the end (a text that was cut before) goes as well.
-    if (EndsInLoneLeadByte(text.data(), text.size())) text.pop_back();
+    text.resize(CutLength(text.c_str(), n));
     return text;
 }
 

@@ -24,6 +24,8 @@ std::string CutAtLineEnd(std::string text);
 // At most n bytes of the text, never ending inside a double-byte character; a first
 // byte left alone at the text's end is dropped too.
 std::string Cut(std::string text, int n);
+// The length of Cut(text, n) for the text up to its first NUL.
+std::size_t CutLength(const char* text, int n);
 
 // Trailing blanks removed, full-width ones as well.
 std::string Trimmed(std::string text);
@@ -51,8 +53,9 @@ std::string BackspacesApplied(const char* text);
 template <std::size_t N>
 void Put(char (&field)[N], const std::string& text, int maxBytes = static_cast<int>(N) - 1)
 {
-    const std::string fitted = Cut(text, maxBytes < static_cast<int>(N) - 1 ? maxBytes : static_cast<int>(N) - 1);
-    std::memcpy(field, fitted.c_str(), fitted.size() + 1);
+    const std::size_t length = CutLength(text.c_str(), maxBytes < static_cast<int>(N) - 1 ? maxBytes : static_cast<int>(N) - 1);
+    std::memmove(field, text.c_str(), length);
+    field[length] = '\0';
 }
 
 // The forum table keeps 15 bytes of a code and 51 of a name; both are cut here so that

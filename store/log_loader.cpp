@@ -148,6 +148,7 @@ private:
     const CompiledPattern search_;   // compiled once for every line of the file
 
     MFile* file_ = nullptr;
+    bool fileHoldsNul_ = false;   // only then are lines looked through for a NUL
     char line_[kJoinedLineBytes + 2] = {};
     int lineNo_ = 0;
     int first_ = 0;
@@ -236,7 +237,7 @@ bool Loader::ReadLine(ParseLine& p)
     }
     p.text = line_;
     // A NUL byte (binary data) ends the line's text for the recognisers.
-    const void* nul = std::memchr(line_, '\0', static_cast<size_t>(len));
+    const void* nul = fileHoldsNul_ ? std::memchr(line_, '\0', static_cast<size_t>(len)) : nullptr;
     p.length = nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - line_) : len;
     p.offset = file_->Position() - len;
     p.lineNo = lineNo_;
@@ -509,6 +510,7 @@ int Loader::Run(const std::string& fileName)
     MFile file(fileName, 0, 0);
     if (!file.IsValid()) return 0;
     file_ = &file;
+    fileHoldsNul_ = file.HoldsNul();
 
     ParseLine p{base_, ctx_, line_, 0, 0, 0, nullptr};
     bool stopped = false;

@@ -111,6 +111,8 @@ int MFile::NextLine(const char*& line)
     return static_cast<int>(n);
 }
 
+bool MFile::HoldsNul() const { return size_ > 0 && std::memchr(data_.get(), '\0', size_) != nullptr; }
+
 int MFile::GetLine(char* buffer)
 {
     const char* line = nullptr;

@@ -27,6 +27,8 @@ public:
     bool IsValid() const { return valid_; }
     // Number of bytes held, the appended line end included.
     size_t Size() const { return size_; }
+    // Whether a NUL byte (binary data) lies anywhere in the bytes held.
+    bool HoldsNul() const;
 
 private:
     std::unique_ptr<char[]> data_;

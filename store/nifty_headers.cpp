@@ -89,11 +89,14 @@ int ConferenceNumber(const std::string& text)
 }
 
 // "%-40s  %s" with a subject and a name, at most 60 bytes.
+// "%-40s  %s" of both, cut to the title's 60 bytes.
 std::string SubjectAndName(const std::string& subject, const std::string& name)
 {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%-40s  %s", subject.c_str(), name.c_str());
-    return Cut(buf, 60);
+    std::string title = subject.c_str();
+    if (title.size() < 40) title.append(40 - title.size(), ' ');
+    title += "  ";
+    title += name.c_str();
+    return Cut(std::move(title), 60);
 }
 
 // ---------------------------------------------------------------------------------

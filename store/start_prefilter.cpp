@@ -50,6 +50,8 @@ struct FirstByteTable {
     }
 };
 
+const FirstByteTable kTable;
+
 bool StartsWithBeginning(const char* s)
 {
     for (const char* b : kBeginnings)
@@ -77,12 +79,11 @@ bool StartsNothing(const ParseLine& p)
     if (p.ctx.niftyStep == 130 || p.ctx.niftyStep == 131) return false;
     const char* s = p.text;
     const int n = TextLength(p);
-    static const FirstByteTable table;
     const unsigned char c0 = ByteAt(s, n, 1);
-    switch (table.of[c0]) {
+    switch (kTable.of[c0]) {
     case 1: return false;
     case 2:
-        if (table.firstTwo.test(FirstByteTable::Pair(s[0], s[1])) && StartsWithBeginning(s)) return false;
+        if (kTable.firstTwo.test(FirstByteTable::Pair(s[0], s[1])) && StartsWithBeginning(s)) return false;
         break;
     default:
         if (IsDigitByte(c0) && DigitsMayStart(s, n)) return false;
