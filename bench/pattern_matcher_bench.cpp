@@ -4,7 +4,8 @@
 // the same lines; and the nested repetitions that take a plain backtracker
 // exponential time, against memmem of their last letter on the same line.
 //
-// The ratios printed at the end are time per line of the matcher / time of memmem.
+// The ratios printed at the end are time per line of the matcher (compiling the
+// pattern for every line, and compiled once for all of them) / time of memmem.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,7 +31,7 @@ std::vector<std::string> MakeLines()
     char* buffer = nullptr;
     size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
-    miruka::bench::SyntheticLog log(1997);
+    miruka::bench::SyntheticLog log(1997, miruka::bench::BenchMix());
     log.Write(out, 400, 0);
     std::fclose(out);
     const std::string text(buffer, size);
@@ -93,6 +94,26 @@ void BM_BuiltPattern(benchmark::State& state)
     state.SetLabel(s.label);
 }
 
+// The pattern compiled once, as a load or a narrowing search uses it.
+void BM_CompiledPattern(benchmark::State& state)
+{
+    const Search& s = kSearches[state.range(0)];
+    std::string pattern = s.text;
+    miruka::KanaPattern(pattern);
+    const miruka::CompiledPattern compiled(pattern.c_str());
+    const std::vector<std::string>& lines = Lines();
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        miruka::MatchResult r;
+        for (const std::string& line : lines) hits += compiled.Match(line.c_str(), line.size(), &r);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
+    state.SetLabel(s.label);
+}
+
 void BM_Memmem(benchmark::State& state)
 {
     const Search& s = kSearches[state.range(0)];
@@ -141,6 +162,7 @@ void BM_NestedMemmem(benchmark::State& state)
 }
 
 BENCHMARK(BM_BuiltPattern)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompiledPattern)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memmem)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NestedPattern)->DenseRange(0, 2);
 BENCHMARK(BM_NestedMemmem)->DenseRange(0, 2);
@@ -163,6 +185,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 3; ++i) {
         const std::string arg = "/" + std::to_string(i);
         PrintRatio(reporter, "BM_BuiltPattern" + arg, "BM_Memmem" + arg, kSearches[i].label);
+        PrintRatio(reporter, "BM_CompiledPattern" + arg, "BM_Memmem" + arg, kSearches[i].label);
         PrintRatio(reporter, "BM_NestedPattern" + arg, "BM_NestedMemmem" + arg, kNested[i].pattern);
     }
     return 0;

@@ -278,9 +278,19 @@ private:
 constexpr int kMixArticles[] = {20000, 15000};
 constexpr int64_t kMixBytes[] = {40LL << 20, 31LL << 20};
 
-// The log a benchmark loads: MIRUKA_BENCH_LOG when set, else a synthetic log of 20000
-// articles and about 40 MB written to a new temporary file whose name starts with
-// `prefix` (the caller removes it). Empty when it cannot be written.
+// The mix of the benchmarks' synthetic logs: MIRUKA_BENCH_MIX ("mixed" or "forums"),
+// mixed when it is not set.
+inline LogMix BenchMix()
+{
+    LogMix mix = LogMix::kMixed;
+    if (const char* env = std::getenv("MIRUKA_BENCH_MIX")) LogMixNamed(env, &mix);
+    return mix;
+}
+
+// The log a benchmark loads: MIRUKA_BENCH_LOG when set, else a synthetic log of the
+// bench mix (20000 articles and about 40 MB, or 15000 and about 31 MB) written to a new
+// temporary file whose name starts with `prefix` (the caller removes it). Empty when it
+// cannot be written.
 inline std::string PrepareBenchLog(const char* prefix = "/tmp/miruka-bench-")
 {
     if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) return env;
@@ -292,8 +302,9 @@ inline std::string PrepareBenchLog(const char* prefix = "/tmp/miruka-bench-")
         close(fd);
         return {};
     }
-    SyntheticLog log(19970503);
-    const int64_t n = log.Write(out, 20000, 40LL << 20);
+    const LogMix mix = BenchMix();
+    SyntheticLog log(19970503, mix);
+    const int64_t n = log.Write(out, kMixArticles[static_cast<int>(mix)], kMixBytes[static_cast<int>(mix)]);
     if (std::fclose(out) != 0 || n <= 0) {
         unlink(path.c_str());
         return {};

@@ -77,6 +77,28 @@ void BM_TitleWindowLoad(benchmark::State& state)
     state.counters["titles"] = w.State().shownCount;
 }
 
+// What a user waits for from the program's start: a new title window, the load of the
+// log and the first paint of its list.
+void BM_StartToVisibleList(benchmark::State& state)
+{
+    int titles = 0;
+    for (auto _ : state) {
+        auto* w = new miruka::TMyWindow;
+        w->resize(1000, 700);
+        w->show();
+        w->LoadFiles({LogPath()}, false);
+        w->TitleList()->viewport()->repaint();
+        titles = w->State().shownCount;
+        state.PauseTiming();
+        delete w;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["titles"] = titles;
+}
+
+BENCHMARK(BM_StartToVisibleList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_ScrollAndRepaint(benchmark::State& state)
 {
     miruka::TMyWindow& w = Window();
@@ -150,6 +172,9 @@ int main(int argc, char** argv)
     if (parse > 0 && window > 0)
         std::printf("\ntitle window load / LoadLog alone: %.2fx (the window adds %.0f %%; target: 50 %% at most)\n",
                     window / parse, (window / parse - 1) * 100);
+    const double start = reporter.Seconds("BM_StartToVisibleList");
+    if (start > 0)
+        std::printf("start to a visible list: %.3f s / 0.25 s target: %.2fx (at most 1x)\n", start, start / 0.25);
     if (std::getenv("MIRUKA_BENCH_LOG") == nullptr) unlink(LogPath().c_str());
     return 0;
 }
