@@ -1,5 +1,6 @@
 #include "store/line_classifier.h"
 
+#include <bitset>
 #include <cstdlib>
 #include <initializer_list>
 #include <cstring>
@@ -270,6 +271,45 @@ bool PeopleEndTest(const char* line)
     return StartsWith(line, " 1.一覧") && Contains(line, "2.表示");
 }
 
+namespace {
+
+// The first characters of the texts that the NIFTY-Serve prompt, command echo and
+// continuation tests look for at the start of a line, in either case where a test
+// ignores it.
+constexpr const char* kNiftyFirstCharacters[] = {
+    "-", "F", "f", "H", "h", "P", "p", "A", "a", "N", "n", "C", "c", "1", "M", "m", "/", "L", "l", "B", "b",
+    "－", "電", "パ", "番", "掲", "＞", "受", "表", "返", "デ", "処", "項", "検", "記", "続", "読"};
+
+struct NiftyFirstCharacterTable {
+    bool single[256] = {};
+    bool lead[256] = {};
+    std::bitset<0x10000> pairs;
+    NiftyFirstCharacterTable()
+    {
+        for (const char* c : kNiftyFirstCharacters) {
+            const unsigned char c0 = static_cast<unsigned char>(c[0]);
+            if (c[1] == '\0') {
+                single[c0] = true;
+            } else {
+                lead[c0] = true;
+                pairs.set(c0 << 8 | static_cast<unsigned char>(c[1]));
+            }
+        }
+    }
+};
+
+const NiftyFirstCharacterTable kNiftyFirst;
+
+}  // namespace
+
+bool NiftyTestsMayTake(const char* line, int kind)
+{
+    if (kind == 18) return true;   // "PROF" at byte 3
+    const unsigned char c0 = static_cast<unsigned char>(line[0]);
+    if (kNiftyFirst.single[c0]) return true;
+    return kNiftyFirst.lead[c0] && kNiftyFirst.pairs.test(c0 << 8 | static_cast<unsigned char>(line[1]));
+}
+
 int ClassifyLine(const char* line, int kind, int headerState)
 {
     kind %= 100;
@@ -277,6 +317,7 @@ int ClassifyLine(const char* line, int kind, int headerState)
     const int length = static_cast<int>(std::strlen(line));
 
     if (kind >= 11 && kind <= 29) {
+        if (!NiftyTestsMayTake(line, kind)) return 0;
         if (NiftyCommandEchoTest(line, kind) || NiftyPromptTest(line)) return 2;
         return NiftyContinuationTest(line, kind) ? 1 : 0;
     }

@@ -16,6 +16,10 @@ int NoticePromptTest(const char* line);       // 0, 1 or 2
 bool NiftyPromptTest(const char* line);
 bool NiftyCommandEchoTest(const char* line, int kind);
 bool NiftyContinuationTest(const char* line, int kind);
+// False when none of the three NIFTY-Serve tests above can take the line of an article
+// of `kind` (each then answers false): they all look at the line's first character,
+// except the profile's continuation test.
+bool NiftyTestsMayTake(const char* line, int kind);
 bool PeopleEndTest(const char* line);
 
 }  // namespace miruka

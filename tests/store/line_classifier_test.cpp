@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "bench/synthetic_log.h"
+
 #include <string>
 
 namespace miruka {
@@ -222,4 +232,56 @@ TEST(ClassifyLine, EveryCutOfEveryKindStaysInRange)
 }
 
 }  // namespace
+// The NIFTY-Serve line tests leave alone every line that their first-character test
+// passes by: the lines of the fixtures, samples and synthetic logs and variants of them
+// that start with each text the tests look for, for every NIFTY-Serve kind.
+TEST(LineClassifier, NiftyTestsTakeNoLineTheirFirstCharacterTestPassesBy)
+{
+    std::vector<std::string> lines;
+    for (const std::string& dir : {std::string(MIRUKA_FIXTURES) + "/logs", std::string(MIRUKA_FIXTURES) + "/../../resources/samples"}) {
+        DIR* d = opendir(dir.c_str());
+        if (d == nullptr) continue;
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() < 5 || (name.compare(name.size() - 4, 4, ".txt") != 0 && name.compare(name.size() - 4, 4, ".LOG") != 0))
+                continue;
+            std::ifstream in(dir + "/" + name, std::ios::binary);
+            for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, 79) + "\n");
+        }
+        closedir(d);
+    }
+    for (bench::LogMix mix : {bench::LogMix::kMixed, bench::LogMix::kForums}) {
+        char* buffer = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&buffer, &size);
+        bench::SyntheticLog(11, mix).Write(out, 200, 0);
+        std::fclose(out);
+        std::istringstream in(std::string(buffer, size));
+        std::free(buffer);
+        for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, 79) + "\n");
+    }
+    ASSERT_GT(lines.size(), 5000u);
+    const char* kStarts[] = {"－ ", "- ", "－会議室", "電子会議 (1:", "電子会議 (改行", "パスワード\r", "番号またはコマンド", "掲示板 (1:",
+                             "＞", "＞\r", "＞go ", "＞rc", "＞－－メールが", "FORUM>", "forum>", "HP>", "hp>", "PATIO(N)>",
+                             "patio(n)>", "－ダウンロード終了－", "受信後 (", "表示終了", "action:", "ACTION:", "－削除完了－",
+                             "－送信完了－", "返信 (0:送信", "next>", "NEXT>x", "CCS(", "ccs(", "番号 (", "－これ以上の発言は",
+                             "NIFTY-Serve     TOP", "データ名：", "処理 (1:ダウ", "項目 (", "1:お知らせ", "検索条件",
+                             "番号　発言 (未読)", "番号　総数　登録", "記事削除 (", "more>", "MORE>", "/e\r", "/E\r", "続き ",
+                             "続き（ ", "読む ( ", "データライブラリ (1:", "LIB>", "lib>", "BBS>", "bbs>", "12PROF "};
+    const size_t corpus = lines.size();
+    for (size_t i = 0; i < corpus; i += 7)
+        for (const char* start : kStarts) lines.push_back(start + lines[i]);
+    int passedBy = 0;
+    for (int kind = 11; kind <= 29; ++kind) {
+        for (const std::string& line : lines) {
+            if (NiftyTestsMayTake(line.c_str(), kind)) continue;
+            ++passedBy;
+            ASSERT_FALSE(NiftyPromptTest(line.c_str())) << kind << " " << line;
+            ASSERT_FALSE(NiftyCommandEchoTest(line.c_str(), kind)) << kind << " " << line;
+            ASSERT_FALSE(NiftyContinuationTest(line.c_str(), kind)) << kind << " " << line;
+        }
+    }
+    EXPECT_GT(passedBy, 0);
+}
+
 }  // namespace miruka
