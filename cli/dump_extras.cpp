@@ -1,6 +1,7 @@
 #include "cli/dump_extras.h"
 
 #include "store/display_orders.h"
+#include "store/narrow_by_search.h"
 #include "store/text_utils.h"
 
 namespace miruka::cli {
@@ -31,11 +32,7 @@ bool ApplyStoreOptions(ArticleBase& base, const StoreDumpOptions& options, const
             error = "[ ]が閉じていません！\n";
             return false;
         }
-        for (int i = 0; i < base.Count(); ++i) {
-            const Article& a = *base.At(i);
-            if (a.state != kStateShown || a.fileIndex < 0 || a.fileIndex >= static_cast<int>(files.size())) continue;
-            base.NarrowBySearch(i, pattern.c_str(), files[a.fileIndex]);
-        }
+        NarrowShownArticles(base, base.Count(), pattern.c_str(), files);
     }
     if (options.hideNotices) base.HideNotices(base.Count(), false);
     if (options.selectId) base.SelectById(base.Count(), true, options.id.c_str());

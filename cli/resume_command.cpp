@@ -13,6 +13,7 @@
 #include "cli/dump_extras.h"
 #include "store/article_base.h"
 #include "store/resume_file.h"
+#include "store/resume_header.h"
 #include "store/text_utils.h"
 
 namespace miruka::cli {
@@ -20,19 +21,6 @@ namespace miruka::cli {
 namespace {
 
 constexpr char kUsage[] = "usage: miruka-cli resume save FILE LOG... | resume dump FILE\n";
-
-// The header of a resume file for the log at `path`, as the title window fills it.
-void FillHeader(ArticleBase& base, const std::string& path)
-{
-    Article& h = base.Scratch(0);
-    h = Article{};
-    h.serial = static_cast<uint32_t>(base.Count());
-    h.offset = static_cast<int32_t>(FileTime(path));
-    h.length = static_cast<int32_t>(FileSize(path));
-    std::snprintf(h.id, sizeof h.id, "%s", "3222");
-    std::snprintf(h.title, sizeof h.title, "%s", path.c_str());
-    h.ancestors[1] = ArticleBase::ForumColumnWidth();
-}
 
 int Save(const std::vector<std::string>& args, const CliOptions& cli)
 {
@@ -50,7 +38,11 @@ int Save(const std::vector<std::string>& args, const CliOptions& cli)
     int status = 0;
     for (size_t i = 0; i < logs.size(); ++i)
         if (base->LoadLog(logs[i], static_cast<int>(i), base->Count(), "") == 0) status = 1;
-    FillHeader(*base, logs[0]);
+    ResumeView view;
+    view.forumWidth = ArticleBase::ForumColumnWidth();
+    view.logTime = FileTime(logs[0]);
+    view.logSize = FileSize(logs[0]);
+    FillResumeHeader(*base, logs[0], view);
     if (base->SaveResume(file) != 1) {
         PrintError("ﾚｼﾞｭｰﾑﾌｧｲﾙ書き込みに失敗\r\nﾃﾞｨﾚｸﾄﾘ設定を見直してください\n", cli);
         return 1;

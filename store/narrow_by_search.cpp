@@ -1,7 +1,8 @@
 // The narrowing search: does one article's text hold the pattern?
+#include "store/narrow_by_search.h"
+
 #include <string>
 
-#include "store/article_base.h"
 #include "store/line_classifier.h"
 #include "store/mfile.h"
 #include "store/pattern_matcher.h"
@@ -36,6 +37,19 @@ void ArticleBase::NarrowBySearch(int position, const char* pattern, const std::s
         }
     }
     a.state = found ? kStateShown : kStateFiltered;
+}
+
+int NarrowShownArticles(ArticleBase& base, int count, const char* pattern, const std::vector<std::string>& files)
+{
+    int shown = 0;
+    const int n = base.SortableCount(count);
+    for (int i = 0; i < n; ++i) {
+        const Article& a = *base.At(i);
+        if (a.state != kStateShown || a.fileIndex < 0 || a.fileIndex >= static_cast<int>(files.size())) continue;
+        base.NarrowBySearch(i, pattern, files[static_cast<size_t>(a.fileIndex)]);
+        if (a.state == kStateShown) ++shown;
+    }
+    return shown;
 }
 
 }  // namespace miruka

@@ -1,4 +1,5 @@
 #include "store/resume_file.h"
+#include "store/resume_header.h"
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -96,18 +97,39 @@ void FillTen(ArticleBase& base)
 
 void FillHeader(ArticleBase& base, const std::string& log, int position)
 {
-    Article& h = base.Scratch(0);
-    h = Article{};
-    h.kind = 2;
-    h.state = 5;
-    h.serial = static_cast<uint32_t>(base.Count());
-    h.offset = 123456;
-    h.length = 7890;
-    h.lineCount = position;
-    SetText(h.id, "3222");
-    SetText(h.title, log.c_str());
-    h.ancestors[0] = 1;
-    h.ancestors[1] = 10;
+    ResumeView view;
+    view.columnMode = 2;
+    view.displayOrder = 5;
+    view.currentPosition = position;
+    view.noticeDisplay = 1;
+    view.forumWidth = 10;
+    view.logTime = 123456;
+    view.logSize = 7890;
+    FillResumeHeader(base, log, view);
+}
+
+TEST(ResumeHeader, EachViewFieldHasItsPlace)
+{
+    ArticleBase base;
+    FillTen(base);
+    base.Scratch(0).hitLine = 77;   // whatever an earlier header left
+    ResumeView view{3, 6, 4, true, true, 1, 12, 1000, 2000};
+    FillResumeHeader(base, "/logs/B.LOG", view);
+    const Article& h = base.Scratch(0);
+    EXPECT_EQ(h.kind, 3) << "column mode";
+    EXPECT_EQ(h.state, 6) << "display order";
+    EXPECT_EQ(h.serial, 10u) << "article count";
+    EXPECT_EQ(h.offset, 1000) << "log time";
+    EXPECT_EQ(h.length, 2000) << "log size";
+    EXPECT_EQ(h.lineCount, 4) << "current position";
+    EXPECT_EQ(h.fileIndex, 0) << "loaded-file count";
+    EXPECT_EQ(h.forumIndex, 1) << "ID selection";
+    EXPECT_EQ(h.markNo, 1) << "comment tree built";
+    EXPECT_STREQ(h.id, "3222");
+    EXPECT_STREQ(h.title, "/logs/B.LOG");
+    EXPECT_EQ(h.ancestors[0], 1) << "notice display";
+    EXPECT_EQ(h.ancestors[1], 12) << "forum width";
+    EXPECT_EQ(h.hitLine, 0) << "the other bytes are zero";
 }
 
 TEST_F(ResumeFile, FourForumsAndTenArticlesRoundTripByteForByte)

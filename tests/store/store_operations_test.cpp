@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/display_orders.h"
+#include "store/narrow_by_search.h"
 #include "store/section_kind.h"
 #include "store/store_messages.h"
 #include "tests/store/fixture_log.h"
@@ -413,4 +414,26 @@ TEST(NarrowBySearch, AnUnreadableLogFiltersTheArticleOut)
 }
 
 }  // namespace
+TEST(NarrowShownArticles, TestsOnlyTheShownArticlesOfKnownFiles)
+{
+    NarrowLog log;
+    ArticleBase base;
+    const uint8_t states[] = {kStateShown, kStateShown, kStateFiltered, kStateNoticeHidden, kStateShown};
+    const int files[] = {0, 0, 0, 0, 1};   // file 1 is not in the table
+    for (int i = 0; i < 5; ++i) {
+        Article& a = AddArticle(base, 2);
+        a.offset = 0;
+        a.length = log.firstLength - 1;
+        a.state = states[i];
+        a.fileIndex = files[i];
+    }
+    base.At(1)->offset = log.firstLength;   // the second article: no apple there
+    base.At(1)->length = 36 - 1;
+    EXPECT_EQ(NarrowShownArticles(base, base.Count(), "apple", {log.path}), 1);
+    const std::vector<uint8_t> want = {kStateShown, kStateFiltered, kStateFiltered, kStateNoticeHidden, kStateShown};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(base.At(i)->state, want[static_cast<size_t>(i)]) << "article " << i;
+    EXPECT_EQ(base.At(2)->hitLine, kNoHit) << "a filtered article is not tested again";
+    EXPECT_EQ(base.At(4)->hitLine, kNoHit) << "nor one of a file outside the table";
+}
+
 }  // namespace miruka

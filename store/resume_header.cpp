@@ -1,0 +1,26 @@
+#include "store/resume_header.h"
+
+#include <cstdio>
+
+namespace miruka {
+
+void FillResumeHeader(ArticleBase& base, const std::string& path, const ResumeView& view, const char* tag)
+{
+    Article& h = base.Scratch(0);
+    h = Article{};
+    h.kind = view.columnMode;
+    h.state = static_cast<uint8_t>(view.displayOrder);
+    h.serial = static_cast<uint32_t>(base.Count());
+    h.offset = static_cast<int32_t>(view.logTime);
+    h.length = static_cast<int32_t>(view.logSize);
+    h.lineCount = view.currentPosition;
+    h.fileIndex = 0;
+    h.forumIndex = view.idSelection ? 1 : 0;
+    h.markNo = view.commentTreeBuilt ? 1 : 0;
+    std::snprintf(h.id, sizeof h.id, "%s", tag);
+    std::snprintf(h.title, sizeof h.title, "%s", path.c_str());
+    h.ancestors[0] = view.noticeDisplay;
+    h.ancestors[1] = view.forumWidth;
+}
+
+}  // namespace miruka
