@@ -101,12 +101,6 @@ void TMyWindow::MarkCurrentWhenNoMark(bool quiet)
     state_.quietExtract = quiet;
 }
 
-void TMyWindow::FollowSerials()
-{
-    for (ArticleSlot& slot : state_.articleWindows)
-        if (slot.window) slot.position = state_.store->FindBySerial(slot.serial);
-}
-
 bool TMyWindow::ChooseOutputAndWrite(std::string& pathSetting, bool withoutIsh, bool move, int reportKind)
 {
     const int markedBefore = state_.markCounter;
@@ -168,7 +162,7 @@ bool TMyWindow::ExtractTo(const std::string& output, bool withoutIsh, bool move)
     request.currentPosition = state_.currentPosition;
     const ExtractResult result = ExtractMarked(*state_.store, state_.loadedFiles, request);
     state_.currentPosition = result.currentPosition;
-    FollowSerials();
+    FollowArticleWindows();
     if (!quiet) {
         FillTitleList(state_.totalCount, state_.currentPosition, false);
         wait.reset();
@@ -320,7 +314,7 @@ void TMyWindow::RewritePendingLogs()
     for (const RewriteMessage& m : result.messages) platform::MessageBox(this, m.text, kCaption, Icon::Error);
     state_.totalCount = result.count;
     state_.currentPosition = result.currentPosition;
-    FollowSerials();
+    FollowArticleWindows();
     if (result.finished) {
         state_.deletionPending = false;
         MenuBar().Enable(CM_UNDO_DELETE, false);

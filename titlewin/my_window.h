@@ -227,9 +227,11 @@ private:
     void DeleteDuplicates();
     void MarkMarkedRead();
     void DeleteFiles();
-    void FollowSerials();
     void HideTipBefore(int id);
     void Resort(int order, int position);
+    // Every open article window and its slot take the new store position of the article
+    // the window shows.
+    void FollowArticleWindows();
     void Refill();
     void ChooseDisplayOrder(int order);
     void CommentTreeAtLast();

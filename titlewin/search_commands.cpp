@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
+#include "store/narrow_by_search.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
 #include "titlewin/text/search_history.h"
@@ -121,13 +122,7 @@ void TMyWindow::NarrowSearch()
     const std::string pattern = AskSearchText("再検索文字列入力");
     if (pattern.empty() || SameTextIgnoringCase(pattern, state_.lastSearchText)) return;
     platform::WaitCursor wait(this);
-    for (int i = 0; i < state_.totalCount; ++i) {
-        const Article* a = state_.store->At(i);
-        if (a->state != kStateShown) continue;
-        const std::string log = a->fileIndex >= 0 && a->fileIndex < static_cast<int>(state_.loadedFiles.size())
-                                    ? state_.loadedFiles[static_cast<size_t>(a->fileIndex)] : std::string();
-        state_.store->NarrowBySearch(i, pattern.c_str(), log);
-    }
+    NarrowShownArticles(*state_.store, state_.totalCount, pattern.c_str(), state_.loadedFiles);
     // The filters of a load are not applied again: the ID selection would bring back
     // the articles the narrowing has just filtered out.
     Resort(settings_.displayOrder, state_.currentPosition);

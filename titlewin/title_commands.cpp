@@ -96,6 +96,11 @@ void TMyWindow::Resort(int order, int position)
     if (!state_.store) return;
     state_.currentPosition =
         ResortKeeping(*state_.store, order, state_.totalCount, position, state_.commentTreeBuilt);
+    FollowArticleWindows();
+}
+
+void TMyWindow::FollowArticleWindows()
+{
     for (ArticleSlot& slot : state_.articleWindows) {
         if (!slot.window) continue;
         // An article window that moved on shows another article than it was opened on.
