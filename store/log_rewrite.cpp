@@ -1,8 +1,10 @@
 #include "store/log_rewrite.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -79,6 +81,27 @@ int ClearEmptyBackup(const std::string& backup)
     return RemoveFile(backup);
 }
 
+enum CopyBytesResult { kBytesCopied, kReadFailed, kWriteFailed };
+
+// Bytes [from, to) of `path` appended to `out`.
+int CopyBytes(const std::string& path, int64_t from, int64_t to, OutputFile& out)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kReadFailed;
+    char buf[65536];
+    int result = kBytesCopied;
+    while (from < to && result == kBytesCopied) {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(to - from, sizeof buf));
+        const ssize_t r = pread(fd, buf, want, static_cast<off_t>(from));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) result = kReadFailed;
+        else if (!out.Write(buf, static_cast<size_t>(r))) result = kWriteFailed;
+        else from += r;
+    }
+    close(fd);
+    return result;
+}
+
 class LogRewriter {
 public:
     LogRewriter(ArticleBase& store, const LoadedFileTable& files, const RewriteRequest& request, RewriteResult& result)
@@ -104,6 +127,7 @@ private:
         return Stop(NoSpace(error) ? kNoRoom : kCouldNotAppend, Detail(temp.Path(), error), k);
     }
     bool PutInPlace(OutputFile& temp, const std::string& log, int k);
+    int64_t AppendedFrom(int k, int count, int64_t loaded, int64_t size) const;
 
     ArticleBase& store_;
     const LoadedFileTable& files_;
@@ -139,6 +163,12 @@ bool LogRewriter::RewriteLog(int k, int count)
     struct stat st;
     if (stat(log.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Stop(kCouldNotOpen, Detail(name, errno), k);
 
+    const int64_t size = static_cast<int64_t>(st.st_size);
+    const int64_t loaded =
+        static_cast<size_t>(k) < request_.loadedSizes.size() ? request_.loadedSizes[static_cast<size_t>(k)] : -1;
+    if (loaded >= 0 && size < loaded) return Stop(kCouldNotOpen, name + ": shorter than when it was read", k);
+    const int64_t appendedFrom = loaded >= 0 && size > loaded ? AppendedFrom(k, count, loaded, size) : size;
+
     OutputFile temp;
     if (!temp.CreateUnique(DirectoryPart(log), "$$" + std::to_string(k) + ".", ".LOG"))
         return Stop(kCouldNotAppend, Detail(temp.Path(), temp.Error()), k);
@@ -165,6 +195,15 @@ bool LogRewriter::RewriteLog(int k, int count)
             return Stop(kCouldNotOpen, Detail(name, 0), k);
         }
     }
+    if (appendedFrom < size) {
+        const int copied = CopyBytes(log, appendedFrom, size, temp);
+        if (copied == kReadFailed) {
+            temp.Close();
+            RemoveFile(temp.Path());
+            return Stop(kCouldNotOpen, Detail(name, errno), k);
+        }
+        if (copied == kWriteFailed) return WriteFailure(temp, k);
+    }
     if (!temp.Flush() || !temp.Close()) return WriteFailure(temp, k);
 
     if (temp.Size() == static_cast<int64_t>(st.st_size) && SameBytes(temp.Path(), log)) {
@@ -181,6 +220,18 @@ bool LogRewriter::RewriteLog(int k, int count)
         a.firstLine = places[n].firstLine;
     }
     return true;
+}
+
+// Where the bytes appended to log `k` since it was read begin: after its size then,
+// and after every article read from it (a read may have seen some of them).
+int64_t LogRewriter::AppendedFrom(int k, int count, int64_t loaded, int64_t size) const
+{
+    int64_t from = loaded;
+    for (int i = 0; i < count; ++i) {
+        const Article& a = *store_.At(i);
+        if (a.fileIndex == k) from = std::max(from, static_cast<int64_t>(a.offset) + a.length + 1);
+    }
+    return std::min(from, size);
 }
 
 // The new text replaces the log (or, when it is empty, the log goes), with the backup.

@@ -20,6 +20,7 @@
 // A log from which nothing was deleted is not touched; one whose new text has the same
 // bytes is kept with its timestamp; one whose every article was deleted is removed (or
 // becomes its backup). Articles of a replaced log are given their places in the new file.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct RewriteRequest {
     // The log whose articles did not all fit in the store (the article limit was
     // reached while it was read), or -1. Writing it would lose the articles left out.
     int incompleteLog = -1;
+    // The size of each log (by file index) when it was read, or -1 when not known. The
+    // bytes a capture program has appended to a log since then are kept after its
+    // articles; a log that has become shorter is not written.
+    std::vector<int64_t> loadedSizes;
 };
 
 enum class LogOutcome {

@@ -299,6 +299,10 @@ void TMyWindow::RewritePendingLogs()
     request.displayOrder = settings_.displayOrder;
     request.count = state_.totalCount;
     request.currentPosition = state_.currentPosition;
+    for (const std::string& f : state_.loadedFiles) {
+        const auto known = state_.loadedSizes.find(f);
+        request.loadedSizes.push_back(known != state_.loadedSizes.end() ? known->second : -1);
+    }
     if (state_.store->Overflow() && state_.totalCount > 0) {
         // The log read when the limit was reached is in the store only in part.
         int last = 0;

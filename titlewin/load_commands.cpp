@@ -11,6 +11,7 @@
 #include "platform/help_viewer.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
+#include "store/text_utils.h"
 #include "titlewin/my_window.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/title_list_rules.h"
@@ -70,10 +71,13 @@ int TMyWindow::ParseFiles(const std::vector<std::string>& files, int firstIndex,
         const bool overflowBefore = state_.store->Overflow();
         // A search over many files keeps the window painted between them.
         if (!searchText.empty() && read > 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The size before the read: bytes a capture appends later are kept by a rewrite.
+        const int64_t size = FileSize(file);
         const int ok = state_.store->LoadLog(file, index, before, searchText);
         if (ok == 0 && state_.store->Count() == before) continue;   // unreadable: takes no index
         if (static_cast<int>(state_.loadedFiles.size()) <= index) state_.loadedFiles.resize(static_cast<size_t>(index) + 1);
         state_.loadedFiles[static_cast<size_t>(index)] = file;
+        state_.loadedSizes[file] = size;
         state_.loadedFileCount = index;
         ++index;
         ++read;

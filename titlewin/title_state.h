@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ struct TitleState {
     int resumeState = 0;
     int loadedFileCount = 0;                   // index of the last loaded file
     std::vector<std::string> loadedFiles;      // file index -> name (at most 500)
+    std::map<std::string, int64_t> loadedSizes;   // a log's size when it was last read
     std::vector<std::string> selectedFiles;    // from the open dialog and dropped files
     std::vector<std::string> beforeSearchFiles;
     bool dropLoad = false;                     // the next load takes the dropped files

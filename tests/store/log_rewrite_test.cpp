@@ -235,6 +235,31 @@ TEST(LogRewrite, ALogThatShrankSinceItWasLoadedIsNotWritten)
     EXPECT_EQ(s.Count(), 3);   // the deletion stays pending
 }
 
+TEST(LogRewrite, BytesAppendedSinceTheLogWasReadAreKept)
+{
+    LogDir dir;
+    const std::string log = dir.Write("LOG1.TXT", kThree);
+    LoadedStore s = LoadStore({log});
+    dir.Write("LOG1.TXT", kThree + PcvanMail(9));   // the capture program went on writing
+    for (int i = 0; i < 3; ++i) s.At(i).state = kStateDeleted;
+    RewriteRequest request;
+    request.count = s.Count();
+    request.loadedSizes = {static_cast<int64_t>(kThree.size())};
+    RewriteResult r = RewriteLogs(*s.store, s.files, request);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(Bytes(log), PcvanMail(9));   // not removed: the new capture stays
+
+    LoadedStore shorter = LoadStore({dir.Write("LOG2.TXT", kThree)});
+    dir.Write("LOG2.TXT", PcvanMail(1) + PcvanMail(2));
+    shorter.At(0).state = kStateDeleted;
+    request.count = shorter.Count();
+    r = RewriteLogs(*shorter.store, shorter.files, request);
+    EXPECT_FALSE(r.finished);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].text, "Could not open");
+    EXPECT_EQ(Bytes(dir / "LOG2.TXT"), PcvanMail(1) + PcvanMail(2));
+}
+
 TEST(LogRewrite, ALogInADirectoryThatCannotBeWrittenStaysAsItWas)
 {
     if (geteuid() == 0) GTEST_SKIP() << "root may write any directory";

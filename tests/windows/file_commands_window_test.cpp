@@ -249,6 +249,17 @@ TEST_F(FileCommands, AFailedRewriteAtExitShowsItsMessageAndLeavesTheLog)
     EXPECT_EQ(ReadFile(log), kThree);
 }
 
+TEST_F(FileCommands, WhatTheCaptureAppendedWhileLoadedSurvivesTheRewriteAtExit)
+{
+    const std::string log = Log("LOG1.TXT", kThree);
+    W().Load(false, log);
+    W().ToggleMarkAt(1);
+    W().Command(CM_DELETE_ARTICLES);
+    WriteFile(log, kThree + PcvanMail(8));
+    W().close();
+    EXPECT_EQ(ReadFile(log), PcvanMail(1) + PcvanMail(3) + PcvanMail(8));
+}
+
 TEST_F(FileCommands, MarkReadSetsTheReadFlagsOfTheMarkedTitles)
 {
     W().Load(false, Log("LOG1.TXT", kThree));
