@@ -292,6 +292,25 @@ TEST_F(SearchWindow, NoMatchBringsTheLogsBackOrLeavesAnEmptyWindow)
     EXPECT_FALSE(S().searchResult);
 }
 
+TEST_F(SearchWindow, ASearchKeepsTheIdSelectionAndANarrowingInOtherCaseDoesNothing)
+{
+    // Mails 1 and 11 come from the same ID.
+    W().Load(false, Log("B.TXT", PcvanMail(1, "apple\r\n") + PcvanMail(2, "apple\r\n") + PcvanMail(11, "apple pie\r\n")));
+    W().SelectPosition(0);
+    W().Command(CM_SELECT_ID);
+    ASSERT_EQ(S().shownCount, 2);
+    script_.Answer(TypeAndPress("apple", 703));
+    W().Command(CM_NEW_SEARCH);
+    EXPECT_TRUE(S().searchResult);
+    EXPECT_EQ(S().shownCount, 2);   // only the matches of that ID
+    script_.Answer(TypeAndPress("APPLE", 704));
+    W().Command(CM_NARROW_SEARCH);
+    EXPECT_EQ(S().shownCount, 2);
+    script_.Answer(TypeAndPress("pie", 704));
+    W().Command(CM_NARROW_SEARCH);
+    EXPECT_EQ(S().shownCount, 1);
+}
+
 TEST_F(SearchWindow, AnUnclosedClassIsRefused)
 {
     W().Load(false, Log("B.TXT", kApple));
