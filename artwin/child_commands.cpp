@@ -94,7 +94,7 @@ void TChildWindow::Command(int id)
         }
     }
     // Other keys of the shared keyboard table (End, O, F ...) have no effect here; the
-    // menu items 175 and 176 are reached by no handler (the pages are 407 and 408).
+    // menu items of the two pages are reached by no handler (the page keys are).
 }
 
 // In the context-help mode the window commands and the response commands open their

@@ -114,7 +114,7 @@ private:
     void CloseWindow();              // 406
     void HelpContents();             // 210
     void HelpShiftF1();              // 211
-    void TipCheck();                 // 2024
+    void TipCheck();                 // sent by the mouse hook
     void Swallow() {}                // keys of the title window that do nothing here
 
     // Moves (article_navigation.cpp).

@@ -1,17 +1,26 @@
 #include "artwin/text/article_toolbar.h"
 
+#include "app/command_ids.h"
+
 namespace miruka {
 
 const std::vector<ArticleToolButton>& ArticleToolButtons()
 {
     static const std::vector<ArticleToolButton> buttons = {
-        {851, 300, "ﾀｲﾄﾙ画面を最前へ", 6, false},   {852, 301, "ﾚｽｴﾃﾞｨﾀを最前へ", 38, true},
-        {858, 353, "MSGを書く", 76, false},         {859, 354, "ﾚｽMSGを書く", 108, false},
-        {860, 355, "ﾒｰﾙを書く", 140, false},        {861, 356, "ﾚｽﾒｰﾙを書く", 172, false},
-        {862, 352, "ﾚｽﾌｧｲﾙの再編集", 204, true},    {854, 173, "前ｱｰﾃｨｸﾙ", 242, false},
-        {855, 407, "前ページ", 274, false},         {856, 408, "次ページ", 306, false},
-        {857, 174, "次ｱｰﾃｨｸﾙ", 338, false},         {853, 177, "ｺﾒﾝﾄ元ｱｰﾃｨｸﾙ", 370, false},
-        {865, 178, "ｺﾒﾝﾄ先ｱｰﾃｨｸﾙ", 402, true},      {864, 210, nullptr, 440, false},
+        {851, CM_ART_TITLE_WINDOW_TO_FRONT, "ﾀｲﾄﾙ画面を最前へ", 6, false},
+        {852, CM_ART_EDITOR_TO_FRONT, "ﾚｽｴﾃﾞｨﾀを最前へ", 38, true},
+        {858, CM_ART_MACRO_MSG, "MSGを書く", 76, false},
+        {859, CM_ART_MACRO_RES_MSG, "ﾚｽMSGを書く", 108, false},
+        {860, CM_ART_MACRO_MAIL, "ﾒｰﾙを書く", 140, false},
+        {861, CM_ART_MACRO_RES_MAIL, "ﾚｽﾒｰﾙを書く", 172, false},
+        {862, CM_ART_REEDIT_RESPONSE, "ﾚｽﾌｧｲﾙの再編集", 204, true},
+        {854, CM_ART_PREVIOUS_ARTICLE, "前ｱｰﾃｨｸﾙ", 242, false},
+        {855, CM_ART_PREVIOUS_PAGE, "前ページ", 274, false},
+        {856, CM_ART_NEXT_PAGE, "次ページ", 306, false},
+        {857, CM_ART_NEXT_ARTICLE, "次ｱｰﾃｨｸﾙ", 338, false},
+        {853, CM_ART_COMMENT_SOURCE, "ｺﾒﾝﾄ元ｱｰﾃｨｸﾙ", 370, false},
+        {865, CM_ART_COMMENT_DESTINATION, "ｺﾒﾝﾄ先ｱｰﾃｨｸﾙ", 402, true},
+        {864, CM_HELP_CONTENTS, nullptr, 440, false},
     };
     return buttons;
 }
@@ -26,10 +35,10 @@ std::string ArticleTipTextAt(int x)
 bool MacroItems::Allows(int command) const
 {
     switch (command) {
-    case 353: return msg;
-    case 354: return resMsg;
-    case 355: return mail;
-    case 356: return resMail;
+    case CM_ART_MACRO_MSG: return msg;
+    case CM_ART_MACRO_RES_MSG: return resMsg;
+    case CM_ART_MACRO_MAIL: return mail;
+    case CM_ART_MACRO_RES_MAIL: return resMail;
     default: return true;
     }
 }
