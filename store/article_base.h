@@ -13,6 +13,7 @@ namespace miruka {
 constexpr int kMaxArticles = 20000;
 constexpr int kMaxForums = 200;
 constexpr int kMaxGroups = 1000;
+constexpr int kMaxLogCutForums = 20;   // forum entries one log-cut line selects
 constexpr int kConferenceCount = 30;
 
 class ArticleBase {
@@ -67,6 +68,9 @@ public:
     int MarkDuplicates(int order, int count);
     void NarrowBySearch(int position, const char* pattern, const std::string& fileName);
     int GroupForLogCut(int count, const char* forumPattern, const char* codePrefix, int blockSize, int group, int mode);
+    // The forum entries a log-cut key selects, in table order (at most 20, into
+    // `selected`); their count.
+    int LogCutForums(const char* key, const char* codePrefix, int* selected) const;
     std::string CommandEcho(int kind, int position);
     int SaveResume(const std::string& fileName);
     int ReadResumeHeader(const std::string& fileName);

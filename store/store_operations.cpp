@@ -91,6 +91,24 @@ int ArticleBase::MarkDuplicates(int order, int count)
     return found;
 }
 
+int ArticleBase::LogCutForums(const char* key, const char* codePrefix, int* selected) const
+{
+    if (key == nullptr) key = "";
+    if (codePrefix == nullptr) codePrefix = "";
+    int selectedCount = 0;
+    const size_t prefixLength = std::strlen(codePrefix);
+    for (int f = 0; f < kMaxForums && selectedCount < kMaxLogCutForums; ++f) {
+        const ForumEntry* e = Forum(f);
+        if (e == nullptr) break;
+        bool take;
+        if (key[0] == '?') take = StartsWithNoCase(e->code, sizeof e->code, codePrefix, prefixLength);
+        else if (key[0] == '$') take = EqualsNoCase(e->name, sizeof e->name, key + 1);
+        else take = StartsWithNoCase(e->name, sizeof e->name, key, std::strlen(key));
+        if (take) selected[selectedCount++] = f;
+    }
+    return selectedCount;
+}
+
 int ArticleBase::GroupForLogCut(int count, const char* key, const char* codePrefix, int blockSize, int group, int mode)
 {
     if (key == nullptr) key = "";
@@ -102,20 +120,10 @@ int ArticleBase::GroupForLogCut(int count, const char* key, const char* codePref
     if (mode > 0 && group == 0) std::memset(groups, 0, sizeof(int32_t) * kMaxGroups);
     SortArticles(kOrderForum, count);
 
-    constexpr int kMaxSelectedForums = 20;
-    int selected[kMaxSelectedForums];
-    int selectedCount = 0;
-    const size_t prefixLength = std::strlen(codePrefix);
-    for (int f = 0; f < kMaxForums && selectedCount < kMaxSelectedForums; ++f) {
-        const ForumEntry* e = Forum(f);
-        if (e == nullptr) break;
-        bool take;
-        if (key[0] == '?') take = StartsWithNoCase(e->code, sizeof e->code, codePrefix, prefixLength);
-        else if (key[0] == '$') take = EqualsNoCase(e->name, sizeof e->name, key + 1);
-        else take = StartsWithNoCase(e->name, sizeof e->name, key, std::strlen(key));
-        if (take) selected[selectedCount++] = f;
-    }
+    int selected[kMaxLogCutForums];
+    const int selectedCount = LogCutForums(key, codePrefix, selected);
     if (selectedCount == 0) return 0;
+    const size_t prefixLength = std::strlen(codePrefix);
 
     // With a code prefix, the article's forum code must start with it less its last byte.
     const size_t familyLength = prefixLength > 0 ? prefixLength - 1 : 0;

@@ -63,7 +63,8 @@ TEST_F(LogCutGroupsTest, DollarKeySelectsOnlyTheForumOfThatName)
     EXPECT_EQ(Counts(LineOf("$FORUM1=/cut/F1.LOG")), std::vector<int>{1});
     EXPECT_EQ(Counts(LineOf("$forum12=/cut/F1.LOG")), std::vector<int>{2});
     EXPECT_EQ(Counts(LineOf("FORUM1=/cut/F1.LOG")), std::vector<int>{3});   // a name prefix
-    EXPECT_EQ(Counts(LineOf("NOSUCH=/cut/F1.LOG")), std::vector<int>{0});
+    EXPECT_TRUE(Counts(LineOf("NOSUCH=/cut/F1.LOG")).empty());
+    EXPECT_TRUE(Counts(LineOf("$FORUM=/cut/F1.LOG")).empty());
 }
 
 TEST_F(LogCutGroupsTest, SubLetsCodesStartingWithAllButItsLastCharacterPass)

@@ -6,6 +6,9 @@ namespace miruka {
 
 std::vector<int> LogCutGroups(ArticleBase& store, int total, const LogCutLine& line)
 {
+    // A line that names no forum has no group: the store is not even sorted for it.
+    int forums[kMaxLogCutForums];
+    if (store.LogCutForums(line.key.c_str(), line.sub.c_str(), forums) == 0) return {};
     if (line.mode == kCutWhole) return {0};
     const int n = store.GroupForLogCut(total, line.key.c_str(), line.sub.c_str(), line.blockSize, 0, line.mode);
     std::vector<int> groups;

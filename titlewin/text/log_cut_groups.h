@@ -9,7 +9,8 @@
 namespace miruka {
 
 // The group values of `line` among the first `total` articles, each once, in the order
-// they first appear: {0} for a line without a "$" field (its one group may be empty).
+// they first appear: {0} for a line without a "$" field (its one group may be empty),
+// none for a line whose key selects no forum entry.
 // Value 0 of a split line (no date, or a number below 1) names no group: GroupForLogCut
 // takes group 0 as "collect", so such articles stay where they are.
 std::vector<int> LogCutGroups(ArticleBase& store, int total, const LogCutLine& line);
