@@ -275,6 +275,8 @@ void TMyWindow::Command(int id)
         return;
     if (SearchCommand(id))
         return;
+    if (ReportCommand(id) || LogCutCommand(id))
+        return;
     struct Entry {
         int id;
         void (*run)(TMyWindow&);

@@ -147,6 +147,8 @@ public:
     bool TitlesShown() const;
 
     // ---- article file operations (file_commands.cpp) ----
+    // What the output chooser writes.
+    enum ReportKind : int { kReportExtract = 0, kReportTitleList = 1, kReportRamRanking = 2 };
     // Output chooser: the file dialog started from `pathSetting`, the refused names, the
     // free space and the loaded logs checked; then the extract writer (report kind 0),
     // or the title list (1) or RAM ranking (2) report. The chosen file goes back into
@@ -172,8 +174,9 @@ protected:
     // search result is shown (file_commands.cpp). Called before a new load, a search,
     // the editor start and the registered-software start, and at exit.
     virtual void RewritePendingLogs();
-    // The report writers of the title list and the RAM ranking into `path`.
-    virtual bool WriteReport(int reportKind, const std::string& path) { (void)reportKind; (void)path; return false; }
+    // The title list report or the RAM ranking appended to `path`, with its message
+    // when it cannot be written (report_commands.cpp).
+    virtual bool WriteReport(int reportKind, const std::string& path);
     // Steps that later parts fill in; the close order calls them in their place.
     virtual void WriteResumeFile() {}
     // Runs the open dialog (resource 600) on InputFile and the selected-file table;
@@ -222,6 +225,14 @@ private:
     void BackBeforeSearch();
     void ReloadBeforeSearchLogs(platform::WaitCursor& wait);
     void SetUpAfterSearch();
+    // The reports (report_commands.cpp), the log cut and its settings (log_cut_commands.cpp).
+    bool ReportCommand(int id);
+    bool LogCutCommand(int id);
+    void LogCut();
+    void ChooseLogCutFile();
+    void EditLogCutFile();
+    void ToggleLogCutQuestion();
+    void ToggleLogCutDelete();
     void MarkCurrentWhenNoMark(bool quiet);
     void UndoDeletions();
     void DeleteDuplicates();
