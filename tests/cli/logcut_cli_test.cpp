@@ -100,6 +100,19 @@ TEST_F(LogCutCli, DeleteTakesTheWrittenArticlesOutOfTheLogWithABackup)
     EXPECT_NE(dump.out.find("DDD00004"), std::string::npos);
 }
 
+TEST_F(LogCutCli, NoIshLeavesTheEncodedLinesOut)
+{
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(FixtureLogDir() + "/extract_mail.txt", text));
+    const std::string mail = dir + "/MAIL.TXT";
+    ASSERT_TRUE(WriteFile(mail, Cp932(text, dir)));
+    const CliResult r = RunMirukaCli({"logcut", "--no-ish", Definition(u8"$メール=@DIR@/MAIL.LOG\n"), mail});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    ASSERT_TRUE(ReadWholeFile(std::string(MIRUKA_FIXTURES) + "/extract/extract_mail_no_ish.expected", expected));
+    EXPECT_EQ(Bytes(dir + "/MAIL.LOG"), Cp932(expected, dir));
+}
+
 TEST_F(LogCutCli, TheBackupFollowsTheSetting)
 {
     ASSERT_TRUE(WriteFile(home + "/registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
