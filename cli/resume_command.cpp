@@ -29,15 +29,25 @@ int Save(const std::vector<std::string>& args, const CliOptions& cli)
         return 2;
     }
     const std::string& file = args[1];
-    const std::vector<std::string> logs(args.begin() + 2, args.end());
+    std::vector<std::string> logs(args.begin() + 2, args.end());
     if (logs[0].size() >= sizeof(Article{}.title)) {
         PrintError("ﾚｼﾞｭｰﾑの利用は出来ません\r\nﾌｧｲﾙの長さを80ｶﾗﾑ以下でお願いします\n", cli);
         return 1;
     }
-    auto base = std::make_unique<ArticleBase>();
     int status = 0;
+    // As in the title window, a load takes at most the files of its loaded-file table.
+    if (logs.size() > static_cast<size_t>(kMaxLoadedFiles)) {
+        PrintError("ﾌｧｲﾙ数が上限を越えましたので\r\n残りのﾌｧｲﾙは読み込みません!\n", cli);
+        logs.resize(kMaxLoadedFiles);
+        status = 1;
+    }
+    auto base = std::make_unique<ArticleBase>();
     for (size_t i = 0; i < logs.size(); ++i)
-        if (base->LoadLog(logs[i], static_cast<int>(i), base->Count(), "") == 0) status = 1;
+        if (base->LoadLog(logs[i], static_cast<int>(i), base->Count(), "") == 0) {
+            // The reader has said why; a resume file of part of the load is not written,
+            // and an earlier one stays as it was.
+            return 1;
+        }
     ResumeView view;
     view.forumWidth = ArticleBase::ForumColumnWidth();
     view.logTime = FileTime(logs[0]);

@@ -6,15 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "store/regular_file.h"
 
 namespace miruka::platform {
 
@@ -30,19 +31,6 @@ std::function<void()>& SaveHook()
 }
 
 bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// ASCII letters upper-cased; double-byte characters (cp932) kept as they are.
-std::string Upper(std::string s)
-{
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (IsLead(c))
-            ++i;
-        else
-            s[i] = static_cast<char>(std::toupper(c));
-    }
-    return s;
-}
 
 // UTF-8 text without control characters other than tab and line ends.
 bool ValidUtf8(const std::string& s)
@@ -331,6 +319,19 @@ private:
 
 }  // namespace
 
+std::string LookupName(const std::string& name)
+{
+    std::string s = name;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (IsLead(c))
+            ++i;
+        else
+            s[i] = static_cast<char>(std::toupper(c));
+    }
+    return s;
+}
+
 bool SameName(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
@@ -351,20 +352,46 @@ bool SameName(const std::string& a, const std::string& b)
     return true;
 }
 
+const RegNamedValue* RegKeyData::FindValue(const std::string& name) const
+{
+    const auto it = index.find(LookupName(name));
+    return it == index.end() ? nullptr : &values[it->second];
+}
+
+void RegKeyData::PutValue(const std::string& name, const RegValue& value)
+{
+    const auto found = index.emplace(LookupName(name), values.size());
+    if (found.second)
+        values.push_back(RegNamedValue{name, value});
+    else
+        values[found.first->second].value = value;
+}
+
+void RegKeyData::EraseValue(const std::string& name)
+{
+    const auto it = index.find(LookupName(name));
+    if (it == index.end())
+        return;
+    const size_t place = it->second;
+    index.erase(it);
+    values.erase(values.begin() + static_cast<long>(place));
+    for (auto& entry : index)
+        if (entry.second > place)
+            --entry.second;
+}
+
 RegKeyData* RegistryData::Find(const std::string& path)
 {
-    for (RegKeyData& k : keys)
-        if (SameName(k.path, path))
-            return &k;
-    return nullptr;
+    const auto it = keyIndex.find(LookupName(path));
+    return it == keyIndex.end() ? nullptr : &keys[it->second];
 }
 
 RegKeyData& RegistryData::FindOrAdd(const std::string& path)
 {
-    if (RegKeyData* k = Find(path))
-        return *k;
-    keys.push_back(RegKeyData{path, {}});
-    return keys.back();
+    const auto found = keyIndex.emplace(LookupName(path), keys.size());
+    if (found.second)
+        keys.push_back(RegKeyData{path, {}, {}});
+    return keys[found.first->second];
 }
 
 RegistryData RegistryData::Parse(const std::string& utf8In)
@@ -399,6 +426,7 @@ RegistryData RegistryData::Parse(const std::string& utf8In)
     }
     RegKeyData* current = nullptr;
     bool currentDamaged = false;
+    std::set<std::string> damaged;   // lookup names of data.damagedKeys
     bool first = true;
     for (const std::string& raw : lines) {
         std::string line = Trim(raw);
@@ -422,10 +450,7 @@ RegistryData RegistryData::Parse(const std::string& utf8In)
                 return RegistryData{{}, true, {}};
             }
             current = &data.FindOrAdd(inner);
-            currentDamaged = false;
-            for (const std::string& d : data.damagedKeys)
-                if (SameName(d, inner))
-                    currentDamaged = true;
+            currentDamaged = damaged.count(LookupName(inner)) != 0;
             continue;
         }
         RegNamedValue v;
@@ -437,26 +462,23 @@ RegistryData RegistryData::Parse(const std::string& utf8In)
             continue;
         if (!ParseValueLine(line, v)) {
             data.damagedKeys.push_back(current->path);
+            damaged.insert(LookupName(current->path));
             current->values.clear();
+            current->index.clear();
             currentDamaged = true;
             continue;
         }
-        bool replaced = false;
-        for (RegNamedValue& old : current->values)
-            if (SameName(old.name, v.name)) {
-                old.value = v.value;
-                replaced = true;
-            }
-        if (!replaced)
-            current->values.push_back(std::move(v));
+        current->PutValue(v.name, v.value);   // a later line of the same name wins
     }
     // A damaged key keeps nothing.
-    for (const std::string& d : data.damagedKeys)
+    if (!damaged.empty()) {
+        data.keys.erase(std::remove_if(data.keys.begin(), data.keys.end(),
+                                       [&damaged](const RegKeyData& k) { return damaged.count(LookupName(k.path)) != 0; }),
+                        data.keys.end());
+        data.keyIndex.clear();
         for (size_t i = 0; i < data.keys.size(); ++i)
-            if (SameName(data.keys[i].path, d)) {
-                data.keys.erase(data.keys.begin() + static_cast<long>(i));
-                break;
-            }
+            data.keyIndex.emplace(LookupName(data.keys[i].path), i);
+    }
     return data;
 }
 
@@ -502,66 +524,90 @@ void Registry::KeepAside(const std::string& file)
     ::rename(file.c_str(), aside.c_str());
 }
 
-RegistryData Registry::Load(const std::string& file)
+void Registry::Remember(const std::string& file, const std::string& text, const RegistryData& data)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return RegistryData{};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    RegistryData data = RegistryData::Parse(buffer.str());
+    cachedFile_ = file;
+    cachedText_ = text;
+    cached_ = data;
+}
+
+bool Registry::Load(const std::string& file, RegistryData& data)
+{
+    RegularFile opened(file);
+    if (!opened.IsOpen()) {
+        data = RegistryData{};
+        cachedFile_.clear();
+        return opened.Refusal() == FileRefusal::kMissing;   // no file yet: every key empty
+    }
+    std::string text;
+    if (!opened.ReadAll(text)) {
+        cachedFile_.clear();
+        return false;
+    }
+    if (file == cachedFile_ && text == cachedText_) {
+        data = cached_;
+        return true;
+    }
+    data = RegistryData::Parse(text);
     if (data.wholeFileDamaged || !data.damagedKeys.empty()) {
         if (data.wholeFileDamaged)
             allDamaged_ = true;
         for (const std::string& k : data.damagedKeys)
-            pendingDamage_.insert(Upper(k));
+            pendingDamage_.insert(LookupName(k));
         KeepAside(file);
         data.wholeFileDamaged = false;
         data.damagedKeys.clear();
-        ReplaceFile(file, data.Format());   // the good keys stay readable
+        const std::string good = data.Format();
+        if (ReplaceFile(file, good))   // the good keys stay readable
+            Remember(file, good, data);
+        else
+            cachedFile_.clear();
+        return true;
     }
-    return data;
+    Remember(file, text, data);
+    return true;
 }
 
 std::unique_ptr<RegKey> Registry::CreateKey(const std::string& path)
 {
     std::string file = FilePath();
     RegistryData data;
+    bool usable;
     {
         FileLock lock(file);
-        data = Load(file);
+        usable = Load(file, data);
     }
-    std::string key = Upper(path);
+    if (!usable)
+        return nullptr;
+    std::string key = LookupName(path);
     if ((allDamaged_ || pendingDamage_.count(key)) && !reported_.count(key)) {
         reported_.insert(key);
         pendingDamage_.erase(key);
         return nullptr;
     }
     RegKeyData* found = data.Find(path);
-    return std::make_unique<RegKey>(path, found ? *found : RegKeyData{path, {}});
+    return std::make_unique<RegKey>(path, found ? std::move(*found) : RegKeyData{path, {}, {}});
 }
 
 bool Registry::Commit(const std::string& path, const std::vector<Change>& changes)
 {
     std::string file = FilePath();
     FileLock lock(file);
-    RegistryData data = Load(file);
+    RegistryData data;
+    if (!Load(file, data))
+        return false;   // not a file that may be replaced
     RegKeyData& key = data.FindOrAdd(path);
     for (const Change& c : changes) {
-        auto& values = key.values;
-        auto it = values.begin();
-        while (it != values.end() && !SameName(it->name, c.name))
-            ++it;
-        if (!c.value) {
-            if (it != values.end())
-                values.erase(it);
-        } else if (it != values.end()) {
-            it->value = *c.value;    // the first spelling of the name stays
-        } else {
-            values.push_back(RegNamedValue{c.name, *c.value});
-        }
+        if (c.value)
+            key.PutValue(c.name, *c.value);   // the first spelling of the name stays
+        else
+            key.EraseValue(c.name);
     }
-    return ReplaceFile(file, data.Format());
+    const std::string text = data.Format();
+    if (!ReplaceFile(file, text))
+        return false;
+    Remember(file, text, data);
+    return true;
 }
 
 RegKey::RegKey(std::string path, RegKeyData snapshot) : path_(std::move(path)), data_(std::move(snapshot)) {}
@@ -570,9 +616,8 @@ RegKey::~RegKey() { Flush(); }
 
 std::optional<RegValue> RegKey::Get(const std::string& name) const
 {
-    for (const RegNamedValue& v : data_.values)
-        if (SameName(v.name, name))
-            return v.value;
+    if (const RegNamedValue* v = data_.FindValue(name))
+        return v->value;
     return std::nullopt;
 }
 
@@ -604,18 +649,10 @@ bool RegKey::QueryDword(const std::string& name, uint32_t& out) const
 
 void RegKey::Put(const std::string& name, std::optional<RegValue> value)
 {
-    auto& values = data_.values;
-    auto it = values.begin();
-    while (it != values.end() && !SameName(it->name, name))
-        ++it;
-    if (!value) {
-        if (it != values.end())
-            values.erase(it);
-    } else if (it != values.end()) {
-        it->value = *value;
-    } else {
-        values.push_back(RegNamedValue{name, *value});
-    }
+    if (value)
+        data_.PutValue(name, *value);
+    else
+        data_.EraseValue(name);
     pending_.push_back(Registry::Change{name, std::move(value)});
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace miruka::platform {
@@ -37,9 +38,20 @@ struct RegNamedValue {
     RegValue value;
 };
 
+// The name under which a value or key is looked up: ASCII letters upper-cased,
+// double-byte (cp932) characters kept as they are. Two names are the same name
+// (SameName) exactly when their lookup names are equal.
+std::string LookupName(const std::string& name);
+
 struct RegKeyData {
     std::string path;     // "Software\TORI\MIRUKA\File" (below HKEY_CURRENT_USER)
-    std::vector<RegNamedValue> values;
+    std::vector<RegNamedValue> values;   // in file order
+    std::unordered_map<std::string, size_t> index;   // LookupName -> place in values
+
+    const RegNamedValue* FindValue(const std::string& name) const;
+    // Sets a value; a new name goes to the end, an existing one keeps its spelling.
+    void PutValue(const std::string& name, const RegValue& value);
+    void EraseValue(const std::string& name);
 };
 
 // The contents of a registry file.
@@ -47,6 +59,7 @@ struct RegistryData {
     std::vector<RegKeyData> keys;
     bool wholeFileDamaged = false;
     std::vector<std::string> damagedKeys;
+    std::unordered_map<std::string, size_t> keyIndex;   // LookupName of the path -> place in keys
 
     RegKeyData* Find(const std::string& path);
     RegKeyData& FindOrAdd(const std::string& path);
@@ -65,7 +78,9 @@ public:
     static std::string FilePath();
 
     // Opens or creates a key. Null when the key's part of the file is damaged (once
-    // per key and run; the next open succeeds with an empty key).
+    // per key and run; the next open succeeds with an empty key), and every time while
+    // the registry file is there but cannot be read or is not an ordinary file (a
+    // directory, a FIFO, a symbolic link pointing nowhere): that file is never replaced.
     std::unique_ptr<RegKey> CreateKey(const std::string& path);
 
     // Forgets damage already reported (tests that start over in a fresh home).
@@ -83,8 +98,16 @@ public:
 
 private:
     Registry() = default;
-    RegistryData Load(const std::string& file);
+    // The parsed file; false when it is there but cannot be used.
+    bool Load(const std::string& file, RegistryData& data);
     void KeepAside(const std::string& file);
+
+    // The file as last read or written, parsed: it is parsed again only when its
+    // bytes have changed.
+    void Remember(const std::string& file, const std::string& text, const RegistryData& data);
+    std::string cachedFile_;
+    std::string cachedText_;
+    RegistryData cached_;
 
     std::set<std::string> pendingDamage_;   // upper-cased key paths still to fail once
     bool allDamaged_ = false;

@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 
+#include "store/regular_file.h"
 #include "store/store_messages.h"
 
 namespace miruka {
+
+const char kLogTooLargeMessage[] = "ﾌｧｲﾙｻｲｽﾞが上限(2GB)を越えました!";
 
 namespace {
 
@@ -43,18 +47,23 @@ bool ReadFully(int fd, char* dest, size_t n, size_t& got)
 
 MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : position_(start)
 {
-    FileDescriptor file{open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        ShowStoreMessage("ﾌｧｲﾙが読めません", fileName);
+    RegularFile opened(fileName);
+    if (!opened.IsOpen()) {
+        ShowStoreMessage(opened.Refusal() == FileRefusal::kNotRegular ? kNotRegularFileMessage : "ﾌｧｲﾙが読めません",
+                         fileName);
         return;
     }
-    struct stat st;
-    if (fstat(file.fd, &st) != 0) {
-        ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
-        return;
-    }
+    FileDescriptor file{opened.Release()};
+    const struct stat& st = opened.Status();
     if (start < 0) start = 0;
     if (length == 0) length = static_cast<int64_t>(st.st_size) - start;
+    // Offsets and lengths of articles are 32-bit (resume files keep them): no byte of
+    // the window that the file holds may lie beyond kMaxLogBytes.
+    const int64_t windowEnd = std::min<int64_t>(start + length, static_cast<int64_t>(st.st_size));
+    if (windowEnd > kMaxLogBytes) {
+        ShowStoreMessage(kLogTooLargeMessage, fileName);
+        return;
+    }
     // A window that lies beyond the end of the file is empty (length -1 reads nothing).
     if (length < -1) length = -1;
     size_t want = static_cast<size_t>(length + 1);

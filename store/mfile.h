@@ -9,6 +9,11 @@
 namespace miruka {
 
 constexpr int kMaxLineBytes = 82;
+// The largest log that is read: article offsets and lengths are 32-bit, and every
+// position, the two bytes of a completed last line end included, must fit in them.
+constexpr int64_t kMaxLogBytes = 0x7fffffff - 2;
+// Shown (caption: the file name) for a window of a file reaching beyond kMaxLogBytes.
+extern const char kLogTooLargeMessage[];
 
 class MFile {
 public:

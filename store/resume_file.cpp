@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "store/article_base.h"
+#include "store/regular_file.h"
+#include "store/store_messages.h"
 
 namespace miruka {
 
@@ -60,6 +62,21 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// A resume file opened for reading; null when there is none to read. One that is not an
+// ordinary file (a FIFO would block the reader for good) is refused with its message.
+File OpenResume(const std::string& fileName, struct stat& st)
+{
+    RegularFile opened(fileName);
+    if (!opened.IsOpen()) {
+        if (opened.Refusal() == FileRefusal::kNotRegular) ShowStoreMessage(kNotRegularFileMessage, fileName);
+        return nullptr;
+    }
+    st = opened.Status();
+    File f(::fdopen(opened.Descriptor(), "rb"));
+    if (f) opened.Release();
+    return f;
+}
 
 bool ReadHead(std::FILE* f, Article& header, Article& last)
 {
@@ -114,6 +131,10 @@ int ArticleBase::SaveResume(const std::string& fileName)
     if (count != count_) return 0;   // an empty slot inside the table: nothing sound to write
     Article& header = Scratch(0);
     const int forums = ForumCount();
+    // Nothing is written that LoadResume would call damaged.
+    if (forums < 1 || forums > kMaxForums) return 0;
+    for (int i = 0; i < count; ++i)
+        if (!SoundRecord(*At(i), forums)) return 0;
     header.ancestors[kResumeForumCountSlot] = forums;
 
     Article last{};
@@ -136,7 +157,8 @@ int ArticleBase::SaveResume(const std::string& fileName)
 int ArticleBase::ReadResumeHeader(const std::string& fileName)
 {
     Article header{}, last{};
-    File f(std::fopen(fileName.c_str(), "rb"));
+    struct stat st {};
+    File f = OpenResume(fileName, st);
     const bool ok = f && ReadHead(f.get(), header, last);
     if (!ok) header = last = Article{};
     Scratch(0) = header;
@@ -148,9 +170,9 @@ int ArticleBase::LoadResume(const std::string& fileName)
 {
     Scratch(0) = Article{};
     Scratch(1) = Article{};
-    File f(std::fopen(fileName.c_str(), "rb"));
     struct stat st {};
-    if (!f || ::fstat(::fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) return kResumeRefused;
+    File f = OpenResume(fileName, st);
+    if (!f) return kResumeRefused;
 
     Article header{}, last{};
     if (!ReadHead(f.get(), header, last)) return kResumeRefused;

@@ -1,4 +1,5 @@
 #include "store/mfile.h"
+#include "store/regular_file.h"
 
 #include <gtest/gtest.h>
 
@@ -97,14 +98,14 @@ TEST(MFile, UnreadableFileShowsItsMessageAndIsInvalid)
     char buf[kMaxLineBytes + 1];
     EXPECT_EQ(f.GetLine(buf), 0);
 
-    MFile dir("/", 0, 0);   // opens, but cannot be read
+    MFile dir("/", 0, 0);   // opens, but is not an ordinary file
     EXPECT_FALSE(dir.IsValid());
     SetMessageSink(nullptr);
 
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].first, "ﾌｧｲﾙが読めません");
     EXPECT_EQ(seen[0].second, missing);
-    EXPECT_EQ(seen[1].first, "ﾌｧｲﾙが読めません。");
+    EXPECT_EQ(seen[1].first, kNotRegularFileMessage);
     EXPECT_EQ(seen[1].second, "/");
 }
 
