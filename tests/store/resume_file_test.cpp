@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -363,6 +364,38 @@ TEST_F(ResumeFile, AShortWriteIsAFailureAndLeavesNoTrace)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Bytes(file), "old contents");
     EXPECT_EQ(Files(), std::vector<std::string>{"A.mkw"});
+}
+
+TEST_F(ResumeFile, NothingIsWrittenThatTheReaderWouldCallDamaged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Article&)> spoil;
+    };
+    const Case cases[] = {
+        {"a file index beyond the loaded-file table", [](Article& a) { a.fileIndex = kMaxLoadedFiles; }},
+        {"a negative file index", [](Article& a) { a.fileIndex = -1; }},
+        {"a forum index beyond the forum table", [](Article& a) { a.forumIndex = 4; }},
+        {"a title without its NUL", [](Article& a) { std::memset(a.title, 'x', sizeof a.title); }},
+    };
+    for (const Case& c : cases) {
+        ArticleBase base;
+        const std::string file = Path("A.mkw");
+        TenOverAnOldFile(base, file);
+        c.spoil(*base.At(7));
+        EXPECT_EQ(base.SaveResume(file), 0) << c.name;
+        EXPECT_EQ(Bytes(file), "old contents") << c.name;
+        EXPECT_EQ(Files(), std::vector<std::string>{"A.mkw"}) << c.name;
+    }
+
+    ArticleBase base;
+    const std::string file = Path("A.mkw");
+    TenOverAnOldFile(base, file);
+    base.At(7)->fileIndex = kMaxLoadedFiles - 1;
+    ASSERT_EQ(base.SaveResume(file), 1) << "the last index of the table is sound";
+    ArticleBase back;
+    EXPECT_EQ(back.LoadResume(file), kResumeLoaded);
+    EXPECT_EQ(back.Count(), 10);
 }
 
 TEST_F(ResumeFile, ACurrentPositionOutsideTheTableWritesAnEmptyRecord)
