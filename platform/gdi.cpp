@@ -91,6 +91,22 @@ int ScreenHeight()
     return s ? s->geometry().height() : 768;
 }
 
+std::vector<ScreenArea> ScreenAreas()
+{
+    std::vector<ScreenArea> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    auto add = [&areas](QScreen* s) {
+        const QRect g = s->geometry();
+        areas.push_back(ScreenArea{g.x(), g.y(), g.width(), g.height()});
+    };
+    if (primary)
+        add(primary);
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != primary)
+            add(s);
+    return areas;
+}
+
 Colorref SystemColor(SysColor which)
 {
     QPalette p = QGuiApplication::palette();

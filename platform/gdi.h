@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QColor;
 class QFont;
@@ -56,6 +57,13 @@ int LineHeight(const QFont& font);
 // Primary screen in pixels.
 int ScreenWidth();
 int ScreenHeight();
+
+// Where a screen lies on the desktop, in pixels.
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// Every screen, the primary one first; empty when there is none.
+std::vector<ScreenArea> ScreenAreas();
 
 enum class SysColor { Highlight, HighlightText, Window, WindowText, ButtonFace, ButtonShadow };
 Colorref SystemColor(SysColor which);

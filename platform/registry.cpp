@@ -549,6 +549,7 @@ bool Registry::Load(const std::string& file, RegistryData& data)
         return true;
     }
     data = RegistryData::Parse(text);
+    ++parseCount_;
     if (data.wholeFileDamaged || !data.damagedKeys.empty()) {
         if (data.wholeFileDamaged)
             allDamaged_ = true;

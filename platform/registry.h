@@ -83,6 +83,10 @@ public:
     // directory, a FIFO, a symbolic link pointing nowhere): that file is never replaced.
     std::unique_ptr<RegKey> CreateKey(const std::string& path);
 
+    // How often the file was parsed in this run (it is parsed again only when its
+    // bytes changed); a figure for the tests.
+    int ParseCount() const { return parseCount_; }
+
     // Forgets damage already reported (tests that start over in a fresh home).
     void ResetForTest();
     // Called after the temporary file is written and before it replaces the file;
@@ -107,6 +111,7 @@ private:
     void Remember(const std::string& file, const std::string& text, const RegistryData& data);
     std::string cachedFile_;
     std::string cachedText_;
+    int parseCount_ = 0;
     RegistryData cached_;
 
     std::set<std::string> pendingDamage_;   // upper-cased key paths still to fail once

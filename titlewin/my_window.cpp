@@ -90,8 +90,10 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
     // switches at 1 before the settings are read (SetDefaults), then the settings.
     ReadSettings(settings_, SettingsEnvironment::Current());
     UseMenu("MAINMENU");
-    move(settings_.main.x, settings_.main.y);
-    resize(settings_.main.width, settings_.main.height);
+    WindowPlace place = settings_.main;
+    FitToScreens(place, platform::ScreenAreas());
+    move(place.x, place.y);
+    resize(place.width, place.height);
 
     toolBar_ = CreateToolBar();
     titleList_ = CreateTitleList();

@@ -1,5 +1,6 @@
 #include "titlewin/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@ using platform::Registry;
 const char kFileKey[] = "Software\\TORI\\MIRUKA\\File";
 const char kAtrKey[] = "Software\\TORI\\MIRUKA\\Atr";
 const char kCharKey[] = "Software\\TORI\\MIRUKA\\Char";
+const char kSaveFailedMessage[] = "設定ﾌｧｲﾙ書き込みに失敗";
 
 void Tell(const char* text) { platform::MessageBox(nullptr, text, "", platform::Icon::None, platform::Buttons::Ok); }
 
@@ -68,7 +70,87 @@ void CopyCut(char* dest, const std::string& text, int n)
     std::strcpy(dest, cut.c_str());
 }
 
+// Writes what was set in the key. A file that could not be replaced (a full disk, a
+// directory that may not be written) is told once, and the save ends there: the
+// registry file keeps what it held before.
+bool Written(RegKey& key)
+{
+    if (key.Flush())
+        return true;
+    platform::MessageBox(nullptr, kSaveFailedMessage + std::string("\r\n") + Registry::FilePath(), "MIRUKA",
+                         platform::Icon::Warning, platform::Buttons::Ok);
+    return false;
+}
+
+// A font value read into `font` when it is usable; false (font untouched) otherwise.
+bool ReadFont(const RegKey& key, const char* name, LogFontA& font)
+{
+    LogFontA stored{};
+    uint32_t size = 0;
+    if (!key.Query(name, &stored, sizeof stored, &size) || !UsableFont(stored, size))
+        return false;
+    font = stored;
+    return true;
+}
+
+int64_t Overlap(int64_t a, int64_t aLength, int64_t b, int64_t bLength)
+{
+    return std::min(a + aLength, b + bLength) - std::max(a, b);
+}
+
 }  // namespace
+
+bool UsableFont(const LogFontA& font, uint32_t storedSize)
+{
+    if (storedSize != sizeof(LogFontA))
+        return false;
+    const int64_t height = std::abs(static_cast<int64_t>(font.lfHeight));
+    return height >= 1 && height <= kMaxFontHeight;
+}
+
+void FitToScreens(WindowPlace& place, const std::vector<platform::ScreenArea>& screens)
+{
+    if (screens.empty())
+        return;
+    int64_t left = screens[0].x, top = screens[0].y;
+    int64_t right = left + screens[0].width, bottom = top + screens[0].height;
+    for (const platform::ScreenArea& s : screens) {
+        left = std::min<int64_t>(left, s.x);
+        top = std::min<int64_t>(top, s.y);
+        right = std::max<int64_t>(right, int64_t(s.x) + s.width);
+        bottom = std::max<int64_t>(bottom, int64_t(s.y) + s.height);
+    }
+    const int64_t width = std::clamp<int64_t>(place.width, kMinPlaceWidth, std::max<int64_t>(kMinPlaceWidth, right - left));
+    const int64_t height =
+        std::clamp<int64_t>(place.height, kMinPlaceHeight, std::max<int64_t>(kMinPlaceHeight, bottom - top));
+    int64_t x = place.x, y = place.y;
+
+    // Enough of the window on some screen, its top edge not above that screen: it stays.
+    const platform::ScreenArea* nearest = &screens[0];
+    int64_t nearestDistance = -1;
+    bool reachable = false;
+    for (const platform::ScreenArea& s : screens) {
+        if (Overlap(x, width, s.x, s.width) >= kPlaceGrip && Overlap(y, height, s.y, s.height) >= kPlaceGrip &&
+            y >= s.y) {
+            reachable = true;
+            break;
+        }
+        const int64_t dx = std::max<int64_t>({0, s.x - (x + width), x - (int64_t(s.x) + s.width)});
+        const int64_t dy = std::max<int64_t>({0, s.y - (y + height), y - (int64_t(s.y) + s.height)});
+        const int64_t distance = dx + dy;
+        if (nearestDistance < 0 || distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = &s;
+        }
+    }
+    if (!reachable) {   // onto the nearest screen, as much of it as fits
+        const platform::ScreenArea& s = *nearest;
+        x = std::clamp<int64_t>(x, s.x, std::max<int64_t>(s.x, int64_t(s.x) + s.width - width));
+        y = std::clamp<int64_t>(y, s.y, std::max<int64_t>(s.y, int64_t(s.y) + s.height - height));
+    }
+    place = WindowPlace{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(width),
+                        static_cast<int32_t>(height)};
+}
 
 SettingsEnvironment SettingsEnvironment::Current()
 {
@@ -284,11 +366,11 @@ void ReadSettings(Settings& s, const SettingsEnvironment& env)
         };
         for (auto& d : dwords)
             key->QueryDword(d.name, *d.value);
-        s.titleFontStored = key->Query("TitleFont", &s.titleFont, sizeof s.titleFont);
+        s.titleFontStored = ReadFont(*key, "TitleFont", s.titleFont);
         key->QueryDword("TitleBkColor", s.titleBkColor);
         key->QueryDword("ArtBkColor", s.artBkColor);
         key->QueryDword("ArtColor", s.artColor);
-        s.artFontStored = key->Query("ArtFont", &s.artFont, sizeof s.artFont);
+        s.artFontStored = ReadFont(*key, "ArtFont", s.artFont);
     } else {
         Tell("Software\\TORI\\MIRUKA\\Atrにアクセスできませんでした");
     }
@@ -343,6 +425,8 @@ void SaveSettings(Settings& s)
             else
                 key->DeleteValue(RecentName(n));
         }
+        if (!Written(*key))
+            return;
     }
     {
         std::unique_ptr<RegKey> key = registry.CreateKey(kAtrKey);
@@ -375,6 +459,8 @@ void SaveSettings(Settings& s)
         key->SetDword("ArtColor", s.artColor);
         if (s.artFontStored)
             key->SetBinary("ArtFont", &s.artFont, sizeof s.artFont);
+        if (!Written(*key))
+            return;
     }
     {
         std::unique_ptr<RegKey> key = registry.CreateKey(kCharKey);
@@ -397,6 +483,7 @@ void SaveSettings(Settings& s)
                 key->DeleteValue(HandleName(n));
             }
         }
+        Written(*key);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 
@@ -78,7 +79,8 @@ void SetDefaults(Settings& s, const SettingsEnvironment& env);
 void ReadSettings(Settings& s, const SettingsEnvironment& env);
 
 // Writes the three keys; a key that cannot be opened shows its message and ends the
-// save (the keys already written stay written). InputFile and WriteFile become
+// save (the keys already written stay written), and so does a key whose writing fails
+// (the message "設定ﾌｧｲﾙ書き込みに失敗" and the file's path, caption "MIRUKA"). InputFile and WriteFile become
 // patterns in memory too; the handle table is sorted by ID.
 void SaveSettings(Settings& s);
 
@@ -90,5 +92,21 @@ std::string JoinOwnIds(const std::array<std::string, kOwnIdCount>& ids);
 bool ParseHandleValue(const std::string& text, HandleEntry& entry);
 void SortHandles(std::array<HandleEntry, kMaxHandles + 1>& handles, int count);
 bool ComputeMacroMode(const std::string& resDefFile);
+
+// The smallest window a restored place keeps, and how much of it stays on a screen.
+constexpr int kMinPlaceWidth = 100;
+constexpr int kMinPlaceHeight = 80;
+constexpr int kPlaceGrip = 40;
+// A window place made to fit the screens where a window is restored from it (the
+// screens may have changed since it was saved, or it was written by hand): at most as large as the desktop,
+// at least the minimum, and with at least kPlaceGrip pixels of it on a screen below
+// that screen's top edge: a window partly off an edge stays where it is, one that
+// cannot be reached is moved onto the nearest screen. With no screen it is unchanged.
+void FitToScreens(WindowPlace& place, const std::vector<platform::ScreenArea>& screens);
+
+// A font value taller than this (or of height 0) breaks the title list: it counts as missing.
+constexpr int32_t kMaxFontHeight = 128;
+// A stored LOGFONTA that may be used: exactly 60 bytes, 1 <= |height| <= kMaxFontHeight.
+bool UsableFont(const LogFontA& font, uint32_t storedSize);
 
 }  // namespace miruka

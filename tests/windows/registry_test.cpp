@@ -1,8 +1,11 @@
 // The registry file: exact bytes, names ignoring case, the size rule, merging with
 // another instance, a save broken between write and rename, a damaged file.
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "tests/windows/fresh_home.h"
 
@@ -175,6 +178,82 @@ TEST_F(RegistryFile, BinaryGarbageDamagesEveryKey)
     EXPECT_FALSE(Registry::Instance().CreateKey("Software\\TORI\\MIRUKA\\Atr"));
     EXPECT_TRUE(Registry::Instance().CreateKey(kKey));
     EXPECT_TRUE(platform::FileExists(RegistryPath() + ".damaged"));
+}
+
+// A registry file that reaches no further than the program's start: a FIFO nobody
+// writes, a directory, a link pointing nowhere, a device.
+struct UnusableCase {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    mode_t type;   // what stays at the path
+};
+
+const UnusableCase kUnusable[] = {
+    {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, S_IFIFO},
+    {"a directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0700) == 0; }, S_IFDIR},
+    {"a link pointing nowhere", [](const std::string& p) { return ::symlink("/no/such/registry.reg", p.c_str()) == 0; },
+     S_IFLNK},
+    {"a link to a device", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, S_IFLNK},
+};
+
+TEST_F(RegistryFile, AFileThatIsNotAnOrdinaryFileOpensNoKeyAndIsNeverReplaced)
+{
+    alarm(30);   // a FIFO that still blocks ends this test program
+    for (const UnusableCase& c : kUnusable) {
+        const std::string file = RegistryPath();
+        ::unlink(file.c_str());
+        ::rmdir(file.c_str());
+        ASSERT_TRUE(c.make(file)) << c.name;
+        Registry::Instance().ResetForTest();
+        EXPECT_FALSE(Registry::Instance().CreateKey(kKey)) << c.name;
+        EXPECT_FALSE(Registry::Instance().CreateKey(kKey)) << c.name << ": every time, not once";
+        EXPECT_FALSE(Registry::Instance().Commit(kKey, {{"InputFile", platform::RegValue{platform::RegType::Dword, "1234"}}}))
+            << c.name;
+        struct stat st {};
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.name << ": left as it was";
+        EXPECT_FALSE(platform::FileExists(file + ".damaged")) << c.name << ": nothing damaged to keep aside";
+    }
+    alarm(0);
+}
+
+TEST_F(RegistryFile, TheFileIsParsedOnceAndAgainOnlyWhenItChanged)
+{
+    std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\File]\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "\"Value" + std::to_string(i) + "\"=dword:" + std::to_string(10000000 + i) + "\n";
+    text += "\"VALUE7\"=dword:00000007\n";   // the same name again: the later line wins
+    WriteRegistry(text);
+
+    Registry& registry = Registry::Instance();
+    const int before = registry.ParseCount();
+    uint32_t v = 0;
+    for (const char* key : {"Software\\TORI\\MIRUKA\\File", "Software\\TORI\\MIRUKA\\Atr",
+                            "Software\\TORI\\MIRUKA\\Char", "Software\\TORI\\MIRUKA\\MultiOpenDlg"})
+        ASSERT_TRUE(registry.CreateKey(key)) << key;
+    EXPECT_EQ(registry.ParseCount(), before + 1);
+
+    std::unique_ptr<RegKey> key = registry.CreateKey(kKey);
+    EXPECT_TRUE(key->QueryDword("value19999", v));
+    EXPECT_EQ(v, 0x10019999u);
+    EXPECT_TRUE(key->QueryDword("Value7", v));
+    EXPECT_EQ(v, 7u);
+
+    // Another instance writes a file of the same size: it is read anew.
+    std::string other = text;
+    other.replace(other.find("dword:10000000"), 14, "dword:10000099");
+    WriteRegistry(other);
+    EXPECT_TRUE(registry.CreateKey(kKey)->QueryDword("Value0", v));
+    EXPECT_EQ(v, 0x10000099u);
+    EXPECT_EQ(registry.ParseCount(), before + 2);
+
+    // A save of our own is remembered as it was written.
+    key = registry.CreateKey(kKey);
+    key->SetDword("Value1", 1);
+    ASSERT_TRUE(key->Flush());
+    EXPECT_TRUE(registry.CreateKey(kKey)->QueryDword("VALUE1", v));
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(registry.ParseCount(), before + 2) << "the file was as last read: neither the merge nor the next open parses it";
 }
 
 }  // namespace

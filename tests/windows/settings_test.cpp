@@ -1,7 +1,15 @@
 // Settings in the registry file: defaults, what the first exit writes, the reading
 // rules (sizes, names ignoring case, place strings, own IDs, the handle table) and
 // the messages of keys that cannot be opened.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "tests/windows/fresh_home.h"
 #include "titlewin/settings.h"
@@ -307,6 +315,133 @@ TEST_F(SettingsFile, AKeyThatCannotBeOpenedEndsTheSave)
         EXPECT_EQ(HasValue(kAtr, "Tab"), c.atrWritten) << c.key;
         EXPECT_EQ(HasValue(kChar, "LineTopper"), c.charWritten) << c.key;
     }
+}
+
+// A font value of `bytes` bytes whose height is `height`, in the file's hex form.
+std::string FontValue(const char* name, int32_t height, size_t bytes = sizeof(LogFontA))
+{
+    LogFontA f{};
+    f.lfHeight = height;
+    std::strcpy(f.lfFaceName, "IPAGothic");
+    std::string text = std::string("\"") + name + "\"=hex:";
+    for (size_t i = 0; i < bytes; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", i < sizeof f ? reinterpret_cast<const unsigned char*>(&f)[i] : 0);
+        text += (i ? "," : "") + std::string(hex);
+    }
+    return text + "\n";
+}
+
+TEST_F(SettingsFile, AFontOfTheWrongSizeOrAnAbsurdHeightCountsAsMissing)
+{
+    struct Case { const char* name; int32_t height; size_t bytes; bool stored; };
+    const Case kCases[] = {
+        {"a chosen font", -16, 60, true},
+        {"a cell height", 20, 60, true},
+        {"the tallest that is kept", -kMaxFontHeight, 60, true},
+        {"height 1000", 1000, 60, false},
+        {"height -1000", -1000, 60, false},
+        {"height 0 gives no line height", 0, 60, false},
+        {"the most negative height", INT32_MIN, 60, false},
+        {"five bytes where 60 belong", -16, 5, false},
+        {"59 bytes", -16, 59, false},
+    };
+    for (const Case& c : kCases) {
+        platform::Registry::Instance().ResetForTest();
+        Keys(std::string(u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\Atr]\n") + FontValue("TitleFont", c.height, c.bytes) +
+             FontValue("ArtFont", c.height, c.bytes));
+        Settings s = Read();
+        EXPECT_EQ(s.titleFontStored, c.stored) << c.name;
+        EXPECT_EQ(s.artFontStored, c.stored) << c.name;
+        EXPECT_EQ(s.titleFont.lfHeight, c.stored ? c.height : 0) << c.name;
+        EXPECT_TRUE(script_.Messages().empty()) << c.name;
+    }
+}
+
+TEST(WindowPlaces, ARestoredPlaceFitsTheScreensThatExist)
+{
+    struct Case { const char* name; WindowPlace stored; std::vector<platform::ScreenArea> screens; WindowPlace want; };
+    const std::vector<platform::ScreenArea> one = {{0, 0, 1280, 1024}};
+    const std::vector<platform::ScreenArea> two = {{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    const int32_t most = INT32_MAX, least = INT32_MIN;
+    const Case kCases[] = {
+        {"partly off the left edge stays", {-20, 5, 800, 600}, one, {-20, 5, 800, 600}},
+        {"larger than the screen", {0, 0, 20000, 20000}, one, {0, 0, 1280, 1024}},
+        {"negative sizes", {5, 5, -300, -2000000000}, one, {5, 5, kMinPlaceWidth, kMinPlaceHeight}},
+        {"far off screen", {-5000, -5000, 800, 600}, one, {0, 0, 800, 600}},
+        {"beyond the right edge", {1275, 100, 800, 600}, one, {480, 100, 800, 600}},
+        {"above the top edge", {100, -30, 800, 600}, one, {100, 0, 800, 600}},
+        {"the largest numbers", {most, most, most, most}, one, {0, 0, 1280, 1024}},
+        {"the smallest numbers", {least, least, least, least}, one, {0, 0, kMinPlaceWidth, kMinPlaceHeight}},
+        {"on the second screen stays", {1500, 100, 800, 600}, two, {1500, 100, 800, 600}},
+        {"where a third screen was", {4000, 100, 800, 600}, two, {2400, 100, 800, 600}},
+        {"as large as both screens", {0, 0, 3200, 1080}, two, {0, 0, 3200, 1080}},
+        {"no screen: as it was", {-5000, 5, 20000, 600}, {}, {-5000, 5, 20000, 600}},
+    };
+    for (const Case& c : kCases) {
+        WindowPlace p = c.stored;
+        FitToScreens(p, c.screens);
+        EXPECT_EQ(std::vector<int32_t>({p.x, p.y, p.width, p.height}),
+                  std::vector<int32_t>({c.want.x, c.want.y, c.want.width, c.want.height}))
+            << c.name;
+    }
+}
+
+TEST_F(SettingsFile, ASaveThatCannotBeWrittenIsToldAndKeepsTheOldFile)
+{
+    Settings s = Read();
+    SaveSettings(s);
+    const std::string before = ReadFile(RegistryPath());
+    ASSERT_FALSE(before.empty());
+    s.lineTopper = "|";
+    s.tab = 4;
+    script_.Clear();
+
+    // A full disk: no write of the new file gets past its first bytes.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveSettings(s);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    std::vector<platform::ModalCall> m = script_.Messages();
+    ASSERT_EQ(m.size(), 1u) << "told once; the save ends there";
+    EXPECT_EQ(m[0].text, "設定ﾌｧｲﾙ書き込みに失敗\r\n" + RegistryPath());
+    EXPECT_EQ(m[0].caption, "MIRUKA");
+    EXPECT_EQ(m[0].icon, platform::Icon::Warning);
+    EXPECT_EQ(ReadFile(RegistryPath()), before);
+
+    script_.Clear();
+    SaveSettings(s);   // room again: the next save writes everything
+    EXPECT_TRUE(script_.Messages().empty());
+    EXPECT_EQ(StringValue(kChar, "LineTopper"), "|");
+}
+
+TEST_F(SettingsFile, ARegistryFileThatIsNotAnOrdinaryFileGivesTheKeyMessages)
+{
+    alarm(30);   // a FIFO that still blocks ends this test program
+    ASSERT_EQ(::mkfifo(RegistryPath().c_str(), 0600), 0);
+    Settings s = Read();
+    std::vector<platform::ModalCall> m = script_.Messages();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[0].text, "レジストリにアクセスできませんでした");
+    EXPECT_EQ(m[1].text, "Software\\TORI\\MIRUKA\\Atrにアクセスできませんでした");
+    EXPECT_EQ(m[2].text, "Software\\TORI\\MIRUKA\\Char ﾚｼﾞｽﾄﾘ に ｱｸｾｽ できませんでした");
+    EXPECT_EQ(s.lineTopper, ">");
+
+    script_.Clear();
+    SaveSettings(s);
+    m = script_.Messages();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].text, "Software\\TORI\\MIRUKA\\Fileﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした");
+    struct stat st {};
+    ASSERT_EQ(::lstat(RegistryPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "never replaced";
+    alarm(0);
 }
 
 }  // namespace

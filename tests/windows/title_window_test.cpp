@@ -10,6 +10,8 @@
 #include <QUrl>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/text.h"
 #include "store/article_base.h"
@@ -511,6 +513,32 @@ TEST_F(TitleWindow, ADamagedRegistryAtStartShowsTheMessagesAndRunsOnDefaults)
     EXPECT_EQ(m[0].text, "レジストリにアクセスできませんでした");
     EXPECT_EQ(w->Config().lineTopper, ">");
     EXPECT_EQ(w->Caption(), "MIRUKA for Windows'32 Ver2.3");
+}
+
+TEST_F(TitleWindow, SettingsThatWouldBreakTheWindowAreTamed)
+{
+    std::string font = "\"TitleFont\"=hex:e8,03,00,00";   // height 1000 in a record of 5 bytes
+    font += ",00\n";
+    WriteRegistry(u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\Atr]\n\"Main\"=\"0,0,20000,20000\"\n" + font);
+    auto w = Start();
+    QTest::qWait(20);
+    EXPECT_LE(w->width(), platform::ScreenWidth());
+    EXPECT_LE(w->height(), platform::ScreenHeight());
+    EXPECT_FALSE(w->Config().titleFontStored) << "the default font";
+    EXPECT_GT(w->State().linesPerPage, 5) << "the list and the status line stay";
+    EXPECT_TRUE(script_.Messages().empty());
+}
+
+TEST_F(TitleWindow, AFifoAsTheRegistryFileDoesNotStopTheStart)
+{
+    alarm(30);   // a start that still blocks ends this test program
+    ASSERT_EQ(::mkfifo(RegistryPath().c_str(), 0600), 0);
+    auto w = Start();
+    std::vector<platform::ModalCall> m = script_.Messages();
+    ASSERT_GE(m.size(), 3u);
+    EXPECT_EQ(m[0].text, "レジストリにアクセスできませんでした");
+    EXPECT_TRUE(w->isVisible());
+    alarm(0);
 }
 
 }  // namespace
