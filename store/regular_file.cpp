@@ -102,6 +102,15 @@ bool RegularFile::ReadAll(std::string& contents)
     }
 }
 
+std::FILE* OpenRegularStream(const std::string& path, FileRefusal* refusal)
+{
+    RegularFile file(path);
+    std::FILE* stream = file.IsOpen() ? fdopen(file.Descriptor(), "rb") : nullptr;
+    if (stream != nullptr) file.Release();
+    if (refusal != nullptr) *refusal = stream != nullptr || !file.IsOpen() ? file.Refusal() : FileRefusal::kCannotOpen;
+    return stream;
+}
+
 bool ReadRegularFile(const std::string& path, std::string& contents, FileRefusal* refusal)
 {
     contents.clear();

@@ -6,6 +6,7 @@
 // (/proc, /sys: their size says nothing of what they hold) are refused.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 namespace miruka {
@@ -46,6 +47,10 @@ private:
     struct stat status_ {};
     FileRefusal refusal_ = FileRefusal::kNone;
 };
+
+// An ordinary file opened as a stream for reading ("rb"), for readers that go through a
+// file piece by piece; null when it is refused (its reason in `refusal`).
+std::FILE* OpenRegularStream(const std::string& path, FileRefusal* refusal = nullptr);
 
 // The whole contents of an ordinary file. False when the file is refused (its reason in
 // `refusal`) or a read fails (kCannotOpen); `contents` is then empty.

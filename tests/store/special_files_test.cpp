@@ -17,6 +17,7 @@
 #include "store/regular_file.h"
 #include "store/resume_file.h"
 #include "store/store_messages.h"
+#include "titlewin/text/log_cut_definition.h"
 
 namespace miruka {
 namespace {
@@ -127,6 +128,16 @@ TEST_F(SpecialFiles, ReadingTellsMissingFromUnusable)
         EXPECT_EQ(ReadRegularFile(c.path, contents, &why), c.want == FileRefusal::kNone) << c.name;
         EXPECT_EQ(why, c.want) << c.name;
         EXPECT_EQ(contents, c.want == FileRefusal::kNone ? "text\r\n" : "") << c.name;
+    }
+}
+
+TEST_F(SpecialFiles, ADefinitionFileIsReadOnlyFromAnOrdinaryFile)
+{
+    Watchdog watchdog;
+    for (const std::string& path : NotOrdinary()) {
+        LogCutDefinition d;
+        EXPECT_FALSE(ReadLogCutDefinition(path, d)) << path;
+        EXPECT_TRUE(d.lines.empty() && d.refused.empty()) << path;
     }
 }
 

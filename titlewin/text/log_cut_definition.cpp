@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "store/regular_file.h"
+
 namespace miruka {
 
 namespace {
@@ -92,7 +94,7 @@ LineVerdict ParseDefinitionLine(std::string_view text, int lineNumber, LogCutLin
 bool ReadLogCutDefinition(const std::string& path, LogCutDefinition& definition)
 {
     definition = LogCutDefinition{};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularStream(path);   // a FIFO or a device is no definition file
     if (file == nullptr) return false;
 
     // Only the first bytes of a line are kept: enough to know it is too long. A line
