@@ -512,6 +512,9 @@ void Registry::ResetForTest()
     pendingDamage_.clear();
     reported_.clear();
     allDamaged_ = false;
+    cachedFile_.clear();
+    cachedText_.clear();
+    cached_ = RegistryData{};
 }
 
 void Registry::SetSaveHookForTest(std::function<void()> hook) { SaveHook() = std::move(hook); }

@@ -87,7 +87,8 @@ public:
     // bytes changed); a figure for the tests.
     int ParseCount() const { return parseCount_; }
 
-    // Forgets damage already reported (tests that start over in a fresh home).
+    // Forgets damage already reported and the file last read, as a new run would
+    // (tests that start over in a fresh home, benchmarks of the start).
     void ResetForTest();
     // Called after the temporary file is written and before it replaces the file;
     // tests use it to break a save in the middle.
