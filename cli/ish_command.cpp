@@ -1,12 +1,11 @@
 // miruka-cli ish [--force] FILE DIR: restores every ISH file found in FILE into DIR.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_command.h"
 #include "store/ish_restore.h"
+#include "store/regular_file.h"
 
 namespace miruka::cli {
 
@@ -26,17 +25,16 @@ int RunIsh(const std::vector<std::string>& args, const CliOptions& options)
         std::fprintf(stderr, "usage: miruka-cli ish [--force] FILE DIR\n");
         return 2;
     }
-    std::ifstream in(paths[0], std::ios::binary);
-    if (!in) {
+    // A FIFO would block the read, a device never end it: only an ordinary file is read.
+    std::string contents;
+    if (!ReadRegularFile(paths[0], contents)) {
         PrintError("miruka-cli: cannot read " + paths[0] + "\n", options);
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
 
     const IshExisting existing = force ? IshExisting::kReplace : IshExisting::kNewName;
     const std::vector<IshRestored> files =
-        RestoreIshFiles(text.str(), paths[1], [existing](const std::string&) { return existing; });
+        RestoreIshFiles(contents, paths[1], [existing](const std::string&) { return existing; });
     if (files.empty()) {
         PrintError("miruka-cli: no ISH file in " + paths[0] + "\n", options);
         return 1;

@@ -3,7 +3,9 @@
 #include <strings.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+
+#include "store/regular_file.h"
 
 namespace miruka::cli {
 
@@ -31,8 +33,10 @@ std::string Trimmed(const std::string& text)
 
 uint32_t DwordSetting(const std::string& key, const std::string& name, uint32_t fallback)
 {
-    std::ifstream in(RegistryFile(), std::ios::binary);
-    if (!in) return fallback;
+    // A registry file that is not an ordinary file (a FIFO would block) gives the fallback.
+    std::string contents;
+    if (!ReadRegularFile(RegistryFile(), contents)) return fallback;
+    std::istringstream in(contents);
     const std::string header = "[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\" + key + "]";
     const std::string quoted = "\"" + name + "\"";
     bool inKey = false;

@@ -61,6 +61,22 @@ TEST(BadInputCli, SpecialFilesAreRefusedWithoutWaiting)
     }
 }
 
+TEST(BadInputCli, AnIshSourceIsReadOnlyFromAnOrdinaryFile)
+{
+    Watchdog watchdog;
+    const std::string fifo = Fifo("ish.fifo");
+    ASSERT_FALSE(fifo.empty());
+    const std::string dir = WriteTempFile("ish-out", "");
+    ::unlink(dir.c_str());
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        const CliRun run = RunCli({"ish", path, dir});
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_NE(run.err.find("cannot read " + path), std::string::npos) << path << ": " << run.err;
+    }
+    ::rmdir(dir.c_str());
+}
+
 TEST(BadInputCli, AResumeFileOfMoreLogsThanALoadTakesReadsBackWhole)
 {
     std::vector<std::string> args = {"--sjis", "resume", "save", WriteTempFile("many.mkw", "")};
