@@ -218,6 +218,11 @@ int TodayNumber()
     return (d.year % 100) * 10000 + d.month * 100 + d.day;
 }
 
+int TodayYear()
+{
+    return CurrentDate().year;
+}
+
 int Weekday()
 {
     const Date d = CurrentDate();

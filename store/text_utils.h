@@ -27,6 +27,7 @@ int64_t FreeSpace(const std::string& path);
 
 std::string Today();       // "YY/MM/DD" blank-padded: "97/ 5/ 3"
 int TodayNumber();         // YYMMDD
+int TodayYear();           // the year of Today with four digits
 int Weekday();             // 0 = Monday … 6 = Sunday
 // Tests fix the day that Today, TodayNumber and Weekday report; year 0 clears it.
 void SetFixedToday(int year, int month, int day);
