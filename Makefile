@@ -3,7 +3,7 @@ BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test test-sanitize sanitize-build bench fuzz clean
+.PHONY: all setup build run test test-sanitize sanitize-build bench fuzz clean
 
 all: build
 
@@ -13,13 +13,19 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Installs what is missing; returns at once when every package is there.
+setup:
+	scripts/setup
+
 # Starts MIRUKA on the bundled sample logs.
-run: build
+run: setup
+	$(MAKE) build
 	MIRUKA_HOME=$${MIRUKA_HOME:-$(CURDIR)/$(BUILD)/home} ./$(BUILD)/miruka resources/samples/*.LOG
 
 # Every test: the store, CLI and window suites, then the store and CLI suites
 # again under AddressSanitizer and UBSan.
-test: build test-sanitize
+test: setup
+	$(MAKE) build test-sanitize
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 $(SAN_BUILD)/build.ninja:
