@@ -19,6 +19,7 @@
 #include "bench/run_times.h"
 #include "bench/synthetic_log.h"
 #include "store/article_base.h"
+#include "store/file_facts.h"
 #include "store/text_utils.h"
 
 namespace {

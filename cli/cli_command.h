@@ -21,15 +21,9 @@ struct CliCommand {
 
 const std::vector<const CliCommand*>& Commands();
 
-// cp932 text out, converted to UTF-8 unless --sjis.
+// cp932 text out, converted to UTF-8 unless --sjis (a byte that does not decode shows
+// as U+FFFD).
 void Print(const std::string& cp932, const CliOptions& options);       // stdout, no newline added
 void PrintError(const std::string& cp932, const CliOptions& options);  // stderr, no newline added
-
-// Conversions at the edge. Unmappable input becomes '?'.
-std::string Utf8ToCp932(const std::string& utf8);
-// What a user typed, in cp932: input-method forms folded first; false when a character
-// has no cp932 form.
-bool TypedTextToCp932(const std::string& utf8, std::string* cp932);
-std::string Cp932ToUtf8(const std::string& cp932);
 
 }  // namespace miruka::cli

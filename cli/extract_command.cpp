@@ -9,6 +9,7 @@
 #include "store/article_base.h"
 #include "store/article_extract.h"
 #include "store/display_orders.h"
+#include "store/file_facts.h"
 #include "store/text_utils.h"
 
 namespace miruka::cli {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "store/cp932_text.h"
 #include "store/store_messages.h"
 
 using namespace miruka::cli;
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     if (!options.sjis) {
         for (std::string& a : args) {
             std::string cp932;
-            if (!TypedTextToCp932(a, &cp932)) {
+            if (!miruka::TypedToCp932(a, cp932)) {
                 std::fprintf(stderr, "miruka-cli: the argument \"%s\" holds a character with no Shift-JIS form\n",
                              a.c_str());
                 return 2;

@@ -10,7 +10,7 @@
 #include "cli/cli_command.h"
 #include "cli/today_option.h"
 #include "store/article_base.h"
-#include "titlewin/text/file_identity.h"
+#include "store/file_facts.h"
 #include "titlewin/text/ram_ranking_report.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/title_list_report.h"

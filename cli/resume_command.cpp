@@ -13,8 +13,8 @@
 #include "cli/dump_extras.h"
 #include "store/article_base.h"
 #include "store/resume_file.h"
+#include "store/file_facts.h"
 #include "store/resume_header.h"
-#include "store/text_utils.h"
 
 namespace miruka::cli {
 

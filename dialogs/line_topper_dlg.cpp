@@ -10,6 +10,7 @@
 #include "platform/modal.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "store/cp932_text.h"
 #include "store/text_utils.h"
 #include "titlewin/text/search_history.h"
 
@@ -101,10 +102,10 @@ void TLineTopperDlg::WriteHistory(int position)
 
 void TLineTopperDlg::Confirm()
 {
-    QString bad;
+    char32_t bad = 0;
     std::string text;
     if (!platform::FromScreen(box_->currentText(), text, &bad)) {
-        platform::MessageBox(this, platform::UnmappableMessage(bad), "MIRUKA", platform::Icon::Warning);
+        platform::MessageBox(this, UnmappableMessage(bad), "MIRUKA", platform::Icon::Warning);
         return;
     }
     if (text.size() > static_cast<size_t>(kLineTopperTextBytes)) {

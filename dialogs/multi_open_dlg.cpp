@@ -13,17 +13,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <set>
 
 #include "platform/desktop.h"
 #include "platform/gdi.h"
@@ -31,6 +25,7 @@
 #include "platform/modal.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "store/file_facts.h"
 #include "store/text_utils.h"
 
 namespace miruka {
@@ -41,12 +36,6 @@ constexpr int kHelpTopic = 4003;
 constexpr int kPatternBytes = 255;
 constexpr int kHistoryValueBytes = 256;
 
-std::string CurrentDirectory()
-{
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string("/");
-}
-
 std::string Cp932(const QString& text)
 {
     std::string out;
@@ -54,41 +43,9 @@ std::string Cp932(const QString& text)
     return out;
 }
 
-// A name or pattern as the file system spells it (what is matched and opened).
-std::string FileSystemText(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-// A name or pattern of the file system for the screen; one that is not UTF-8 is read
-// as cp932.
-QString FileSystemToScreen(const std::string& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return utf8.hasError() ? platform::ToScreen(bytes) : text;
-}
-
 // Text for the screen that keeps the file system's bytes with it.
 QByteArray Bytes(const std::string& bytes) { return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 std::string BytesOf(const QVariant& data) { return data.toByteArray().toStdString(); }
-
-// Names of the visible subdirectories of `directory`, sorted.
-std::vector<std::string> Subdirectories(const std::string& directory)
-{
-    std::vector<std::string> names;
-    DIR* dir = opendir(directory.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        struct stat st;
-        if (stat((WithSlash(directory) + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string NumberedName(const char* base, const std::string& suffix, int n)
 {
@@ -126,7 +83,7 @@ TMultiOpenDlg::TMultiOpenDlg(QWidget* parent, std::string& path, int mode, std::
         ListDirectories(start.directory);
     }
     preselection_ = start.preselection;
-    pattern_->setEditText(FileSystemToScreen(start.pattern));
+    pattern_->setEditText(platform::FileNameToScreen(start.pattern));
 
     ReadRegistry();
     PutCurrentDirectoryOnTop();
@@ -348,22 +305,18 @@ int TMultiOpenDlg::SortKey() const
 
 bool TMultiOpenDlg::ListDirectories(const std::string& directory)
 {
-    const std::string dir = directory.empty() ? CurrentDirectory() : directory;
-    DIR* probe = opendir(dir.c_str());
-    if (probe == nullptr) return false;
-    closedir(probe);
-    if (chdir(dir.c_str()) != 0) return false;
+    if (!ChangeDirectory(directory.empty() ? CurrentDirectory() : directory)) return false;
     const std::string cwd = CurrentDirectory();
     dirList_->clear();
     std::vector<std::string> names = Subdirectories(cwd);
     if (cwd != "/") names.insert(names.begin(), "..");
     // Each entry keeps its name's bytes, so a name that is not UTF-8 can be entered.
     for (const std::string& name : names) {
-        auto* entry = new QListWidgetItem(QStringLiteral("[") + FileSystemToScreen(name) + QStringLiteral("]"));
+        auto* entry = new QListWidgetItem(QStringLiteral("[") + platform::FileNameToScreen(name) + QStringLiteral("]"));
         entry->setData(Qt::UserRole, Bytes(name));
         dirList_->addItem(entry);
     }
-    directory_->setText(FileSystemToScreen(cwd));
+    directory_->setText(platform::FileNameToScreen(cwd));
     listingDir_ = WithSlash(cwd);
     return true;
 }
@@ -387,7 +340,7 @@ void TMultiOpenDlg::EnterDirectoryEntry(QListWidgetItem* item)
 void TMultiOpenDlg::ListFiles()
 {
     platform::WaitCursor wait(this);
-    const std::string wanted = WithSlash(listingDir_) + FileSystemText(pattern_->currentText());
+    const std::string wanted = WithSlash(listingDir_) + platform::FileNameFromScreen(pattern_->currentText());
     const std::string dir = DirectoryOf(wanted);
     const std::string name = wanted.substr(dir.size());
     size_t longest = 0;
@@ -404,8 +357,7 @@ void TMultiOpenDlg::ListFiles()
     for (const std::string& item : ListItems(records_, ascending, startHasWildcard_, TodayNumber())) {
         const std::string name = ItemFileName(item, startHasWildcard_);
         const std::string mark = item.substr(0, item.size() - name.size());
-        auto* entry = new QListWidgetItem(QString::fromLatin1(mark.c_str()) +
-                                          QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
+        auto* entry = new QListWidgetItem(platform::FileNameToScreen(mark + name));
         entry->setData(Qt::UserRole, QByteArray(item.data(), static_cast<qsizetype>(item.size())));
         files_->addItem(entry);
     }
@@ -472,7 +424,7 @@ void TMultiOpenDlg::ReadRegistry()
     for (int n = 0; n < kHistorySlots && key_->QueryString(NumberedName("WildcardFileName", Suffix(), n), kHistoryValueBytes, value); ++n)
         pattern_->addItem(platform::ToScreen(value));
     for (int n = 0; n < kHistorySlots && key_->QueryString(NumberedName("DirHistory", Suffix(), n), kHistoryValueBytes, value); ++n)
-        history_->addItem(FileSystemToScreen(value), Bytes(value));
+        history_->addItem(platform::FileNameToScreen(value), Bytes(value));
     pattern_->setEditText(text);
 }
 
@@ -481,7 +433,7 @@ void TMultiOpenDlg::PutCurrentDirectoryOnTop()
     std::vector<std::string> history = DirectoryHistory();
     AddDirectoryToHistory(history, CurrentDirectory());
     history_->clear();
-    for (const std::string& h : history) history_->addItem(FileSystemToScreen(h), Bytes(h));
+    for (const std::string& h : history) history_->addItem(platform::FileNameToScreen(h), Bytes(h));
 }
 
 void TMultiOpenDlg::SaveRegistry()
@@ -534,7 +486,7 @@ void TMultiOpenDlg::Confirm()
         return;
     }
 
-    const std::string text = FileSystemText(pattern_->currentText());
+    const std::string text = platform::FileNameFromScreen(pattern_->currentText());
     if (text.empty()) {
         platform::Beep();
         return;

@@ -3,9 +3,9 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/text.h"
+#include "store/file_facts.h"
 
 namespace miruka::platform {
 

@@ -8,6 +8,7 @@
 
 #include "platform/resources.h"
 #include "platform/text.h"
+#include "store/cp932_text.h"
 
 namespace miruka::platform {
 

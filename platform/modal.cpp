@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "platform/text.h"
+#include "store/cp932_text.h"
 #include "store/text_utils.h"
 
 namespace miruka::platform {
@@ -164,7 +165,7 @@ bool InputText(QWidget* parent, const std::string& caption, const std::string& p
         if (dlg.exec() != QDialog::Accepted)
             return false;
         std::string typed;
-        QString bad;
+        char32_t bad = 0;
         if (!FromScreen(dlg.textValue(), typed, &bad)) {
             MessageBox(parent, UnmappableMessage(bad), "MIRUKA", Icon::Warning);
             continue;
@@ -216,10 +217,10 @@ bool ChooseFile(QWidget* parent, const std::string& caption, std::string& path)
         path = a.text;
         return true;
     }
-    QString chosen = QFileDialog::getOpenFileName(parent, ToScreen(caption), QString::fromLocal8Bit(path.c_str()));
+    QString chosen = QFileDialog::getOpenFileName(parent, ToScreen(caption), FileNameToScreen(path));
     if (chosen.isEmpty())
         return false;
-    path = chosen.toLocal8Bit().toStdString();
+    path = FileNameFromScreen(chosen);
     return true;
 }
 

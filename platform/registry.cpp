@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "platform/files.h"
-#include "platform/text.h"
+#include "store/cp932_text.h"
 #include "store/regular_file.h"
 
 namespace miruka::platform {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/files.h"
+#include "store/file_facts.h"
 
 namespace miruka::platform {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "store/text_utils.h"
+#include "store/file_facts.h"
 
 namespace miruka {
 

@@ -1,11 +1,10 @@
 #include "store/article_copy.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "store/article.h"
+#include "store/file_facts.h"
 #include "store/file_steps.h"
 #include "store/line_classifier.h"
 #include "store/mfile.h"
@@ -31,10 +30,10 @@ bool ProfileLine(const char* line, int length)
 // lacks it, so the article's end may lie up to two bytes past the file's end.
 bool ArticleStillInLog(const Article& a, const std::string& logPath)
 {
-    struct stat st;
-    if (stat(logPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const FileFacts log = FactsOf(logPath);
+    if (!log.ordinary) return false;
     const int64_t end = static_cast<int64_t>(a.offset) + a.length + 1;
-    return a.offset >= 0 && end <= static_cast<int64_t>(st.st_size) + 2;
+    return a.offset >= 0 && end <= log.size + 2;
 }
 
 }  // namespace

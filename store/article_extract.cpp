@@ -1,7 +1,6 @@
 #include "store/article_extract.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "store/article_base.h"
 #include "store/article_copy.h"
 #include "store/display_orders.h"
+#include "store/file_facts.h"
 #include "store/file_steps.h"
 
 namespace miruka {
@@ -27,47 +27,12 @@ std::string Detail(const std::string& path, int error)
     return error != 0 ? path + ": " + std::strerror(error) : path;
 }
 
-// "/a/./b//c/../d" -> "/a/b/d"; a relative path is taken from the current directory.
-std::string AbsoluteNormalised(const std::string& path)
-{
-    std::string full = path;
-    if (full.empty() || full[0] != '/') {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd) != nullptr) full = std::string(cwd) + "/" + full;
-    }
-    std::vector<std::string> parts;
-    size_t i = 0;
-    while (i <= full.size()) {
-        size_t slash = full.find('/', i);
-        if (slash == std::string::npos) slash = full.size();
-        const std::string part = full.substr(i, slash - i);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        i = slash + 1;
-    }
-    std::string out;
-    for (const std::string& p : parts) out += "/" + p;
-    return out.empty() ? "/" : out;
-}
-
 }  // namespace
-
-bool SameLogFile(const std::string& a, const std::string& b)
-{
-    if (a.empty() || b.empty()) return a == b;
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return AbsoluteNormalised(a) == AbsoluteNormalised(b);
-}
 
 bool OutputIsLoadedLog(const std::string& output, const LoadedFileTable& files)
 {
     for (const std::string& f : files)
-        if (!f.empty() && SameLogFile(f, output)) return true;
+        if (!f.empty() && SameFile(f, output)) return true;
     return false;
 }
 
@@ -125,7 +90,7 @@ ExtractResult ExtractMarked(ArticleBase& store, const LoadedFileTable& files, co
         if (a.markNo == 0) continue;
         const bool known = a.fileIndex >= 0 && static_cast<size_t>(a.fileIndex) < files.size();
         const std::string log = known ? files[static_cast<size_t>(a.fileIndex)] : std::string();
-        if (!log.empty() && SameLogFile(log, request.output)) {
+        if (!log.empty() && SameFile(log, request.output)) {
             intoItself.push_back(i);
             continue;
         }

@@ -55,7 +55,4 @@ bool RejectedOutputName(const std::string& path);
 // The output is one of the loaded logs.
 bool OutputIsLoadedLog(const std::string& output, const LoadedFileTable& files);
 
-// The same file: the same file-system object when both exist, else the same path.
-bool SameLogFile(const std::string& a, const std::string& b);
-
 }  // namespace miruka

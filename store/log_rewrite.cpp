@@ -14,6 +14,7 @@
 #include "store/article_base.h"
 #include "store/article_copy.h"
 #include "store/display_orders.h"
+#include "store/file_facts.h"
 #include "store/file_steps.h"
 
 namespace miruka {
@@ -54,20 +55,11 @@ bool SameBytes(const std::string& a, const std::string& b)
     }
 }
 
-// The user may not write the log: no write permission is set on it at all (this holds
-// for the superuser too), or the user has none.
-bool ReadOnlyLog(const std::string& path)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
-}
-
 // A backup may be made: the name is another file, and no backup with content exists
 // (an empty one is given up).
 bool BackupWanted(const std::string& log, const std::string& backup)
 {
-    if (SameLogFile(log, backup)) return false;
+    if (SameFile(log, backup)) return false;
     struct stat st;
     if (lstat(backup.c_str(), &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode) && st.st_size == 0;
@@ -154,7 +146,7 @@ bool LogRewriter::RewriteLog(int k, int count)
         return true;
     }
     if (store_.RoomForRewrite(name, k) == 0) return Stop(kNoRoom, Detail(name, 0), k);
-    if (ReadOnlyLog(name)) {
+    if (IsReadOnly(name)) {
         result_.messages.push_back({kReadOnly, Detail(name, 0)});
         result_.logs[static_cast<size_t>(k)] = LogOutcome::kReadOnly;
         return true;

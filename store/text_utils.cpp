@@ -1,8 +1,5 @@
 #include "store/text_utils.h"
 
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -155,48 +152,6 @@ char* CutAtWidth(char* text, int n)
         i += length;
     }
     return text;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-void WildcardOf(std::string& path)
-{
-    const std::string directory = DirectoryOf(path);
-    const std::string name = path.substr(directory.size());
-    const std::string::size_type dot = name.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    if (extension.size() <= 1) extension = ".*";
-    path = directory + "*" + extension;
-}
-
-int64_t FileSize(const std::string& path)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 0;
-    return st.st_size;
-}
-
-int64_t FileTime(const std::string& path)
-{
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 0;
-    return static_cast<int64_t>(st.st_mtime);
-}
-
-int64_t FreeSpace(const std::string& path)
-{
-    std::string p = path.empty() ? "." : path;
-    struct statvfs vfs;
-    if (statvfs(p.c_str(), &vfs) != 0) {
-        const std::string::size_type slash = p.rfind('/');
-        p = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
-        if (statvfs(p.c_str(), &vfs) != 0) return 0;
-    }
-    return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
 }
 
 void SetFixedToday(int year, int month, int day)

@@ -1,5 +1,5 @@
 #pragma once
-// Small operations on Shift-JIS (cp932) byte strings, paths and dates. Widths and
+// Small operations on Shift-JIS (cp932) byte strings and dates. Widths and
 // columns are byte counts; destinations are caller-provided buffers large enough for
 // the result (the source's length, or n + 1 bytes where a count is given).
 #include <cstdint>
@@ -18,12 +18,6 @@ char* TrimBlanks(char* text);
 void CopyColumns(char* dest, const char* source, int column, int n);
 void ExpandTabs(char* dest, const char* source, int tabWidth);
 char* CutAtWidth(char* text, int n);
-
-std::string DirectoryOf(const std::string& path);
-void WildcardOf(std::string& path);
-int64_t FileSize(const std::string& path);
-int64_t FileTime(const std::string& path);
-int64_t FreeSpace(const std::string& path);
 
 std::string Today();       // "YY/MM/DD" blank-padded: "97/ 5/ 3"
 int TodayNumber();         // YYMMDD

@@ -8,11 +8,11 @@
 
 #include "dialogs/multi_open_dlg.h"
 #include "platform/desktop.h"
-#include "platform/files.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
 #include "store/article_extract.h"
 #include "store/log_rewrite.h"
+#include "store/file_facts.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
 #include "titlewin/title_list.h"
@@ -128,7 +128,7 @@ bool TMyWindow::ChooseOutputAndWrite(std::string& pathSetting, bool withoutIsh, 
         TMultiOpenDlg dialog(this, path, TMultiOpenDlg::kModeOther, state_.selectedFiles,
                              OutputDialogTitle(reportKind, withoutIsh, move), OpenDialogKey());
         if (platform::RunDialog(dialog, TMultiOpenDlg::kResourceId) != platform::IdOk) return giveUp();
-        if (platform::HasWildcard(path)) {
+        if (HasWildcard(path)) {
             if (state_.selectedFiles.empty() || state_.selectedFiles.front().empty()) return giveUp();
             path = state_.selectedFiles.front();
         }
@@ -197,7 +197,7 @@ void TMyWindow::DeleteMarked(const std::string& name, int count)
             return;
         }
     } else {
-        if (platform::IsReadOnly(LogFileName(state_.currentPosition))) {
+        if (IsReadOnly(LogFileName(state_.currentPosition))) {
             platform::MessageBox(this, "ReadOnlyFileですので\r\n削除できません", kCaption, Icon::Error);
             return;
         }
@@ -285,7 +285,7 @@ void TMyWindow::DeleteFiles()
     if (state_.selectedFiles.empty() || state_.selectedFiles.front().empty()) return;
     for (const std::string& file : state_.selectedFiles) {
         const bool loaded = std::any_of(state_.loadedFiles.begin(), state_.loadedFiles.end(),
-                                        [&](const std::string& f) { return !f.empty() && platform::SameFile(f, file); });
+                                        [&](const std::string& f) { return !f.empty() && SameFile(f, file); });
         if (!loaded) std::remove(file.c_str());
     }
 }

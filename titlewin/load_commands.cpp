@@ -7,10 +7,11 @@
 #include <cstring>
 
 #include "dialogs/multi_open_dlg.h"
-#include "platform/files.h"
 #include "platform/help_viewer.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
+#include "store/cp932_text.h"
+#include "store/file_facts.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
 #include "titlewin/text/recent_files.h"
@@ -98,7 +99,7 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
     if (state_.selectedFiles.empty()) return;
     // Names stay valid when the open dialog changes the current directory.
     for (std::string& name : state_.selectedFiles)
-        if (!name.empty()) name = platform::AbsolutePath(name);
+        if (!name.empty()) name = AbsolutePath(name);
 
     CloseAllArticleWindows();
     state_.markCounter = 0;
@@ -108,7 +109,7 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
     if (append) {
         for (std::string& name : toRead) {
             const bool loaded = std::any_of(state_.loadedFiles.begin(), state_.loadedFiles.end(),
-                                            [&](const std::string& f) { return platform::SameFile(f, name); });
+                                            [&](const std::string& f) { return SameFile(f, name); });
             if (!loaded) continue;
             platform::MessageBox(this, FileNameText(name) + "\r\n\r\nﾌｧｲﾙ選択が重複していますので\r\n追加読み込みしません!", kCaption,
                                  Icon::Warning);
@@ -195,7 +196,7 @@ bool TMyWindow::BuildTitleList(bool searchMode)
 
 void TMyWindow::LoadNamedFile(const std::string& fileName)
 {
-    const bool onlyLoaded = !state_.loadedFiles.empty() && platform::SameFile(state_.loadedFiles.front(), fileName);
+    const bool onlyLoaded = !state_.loadedFiles.empty() && SameFile(state_.loadedFiles.front(), fileName);
     if (onlyLoaded && !state_.searchResult && state_.selectedFiles.size() < 2) return;
     Load(false, fileName);
 }
@@ -204,7 +205,7 @@ bool TMyWindow::CheckRecentFile(const std::string& name)
 {
     int i = FindRecent(settings_.recentFiles, name);
     if (i < 0) i = 0;
-    if (platform::FileExists(name)) return true;
+    if (FileExists(name)) return true;
     platform::MessageBox(this, "Could not open", kCaption, Icon::Warning);
     RemoveRecent(settings_.recentFiles, i);
     if (TitlesShown() && !state_.loadedFiles.empty()) SetUpTitleMenu(state_.loadedFiles.front());

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
-#include <QStringDecoder>
 #include <QListWidget>
 #include <QTimer>
 
@@ -14,16 +13,16 @@
 #include "artwin/child_window.h"
 #include "dialogs/version_dialog.h"
 #include "platform/desktop.h"
-#include "platform/files.h"
 #include "platform/help_viewer.h"
 #include "platform/modal.h"
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 #include "store/article_base.h"
+#include "store/cp932_text.h"
+#include "store/file_facts.h"
 #include "store/marks.h"
 #include "store/store_messages.h"
-#include "store/text_utils.h"
 #include "titlewin/context_help.h"
 #include "titlewin/status_push_bar.h"
 #include "titlewin/text/recent_files.h"
@@ -64,23 +63,6 @@ std::string JoinCommandLine(int argc, char** argv)
         line += argv[i];
     }
     return line;
-}
-
-std::string FileNameText(const std::string& path)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString shown = utf8.decode(QByteArrayView(path.data(), static_cast<qsizetype>(path.size())));
-    if (utf8.hasError()) return path;
-    std::string out;
-    if (platform::FromScreen(shown, out)) return out;
-    out.clear();
-    for (qsizetype i = 0; i < shown.size();) {
-        const qsizetype n = shown[i].isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
-        std::string piece;
-        out += platform::FromScreen(shown.mid(i, n), piece) ? piece : std::string("?");
-        i += n;
-    }
-    return out;
 }
 
 TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments)
@@ -205,17 +187,17 @@ void TMyWindow::UseCommandLine()
 {
     settings_.inputFile = commandLine_;
     commandLine_.clear();
-    if (platform::HasWildcard(settings_.inputFile)) {
+    if (HasWildcard(settings_.inputFile)) {
         Load(false, std::string());
-    } else if (platform::FileExists(settings_.inputFile)) {
+    } else if (FileExists(settings_.inputFile)) {
         Load(false, settings_.inputFile);
     } else if (arguments_.size() > 1 &&
-               std::all_of(arguments_.begin(), arguments_.end(), [](const std::string& a) { return platform::FileExists(a); })) {
+               std::all_of(arguments_.begin(), arguments_.end(), [](const std::string& a) { return FileExists(a); })) {
         // Several existing files, as a shell passes an expanded pattern: one load of them all.
         state_.selectedFiles.clear();
         for (const std::string& a : arguments_)
             if (static_cast<int>(state_.selectedFiles.size()) < kMaxFiles)
-                state_.selectedFiles.push_back(platform::AbsolutePath(a));
+                state_.selectedFiles.push_back(AbsolutePath(a));
         settings_.inputFile = state_.selectedFiles.front();
         state_.dropLoad = true;
         Load(false, std::string());
@@ -233,7 +215,7 @@ void TMyWindow::FilesDropped(const std::vector<std::string>& files, bool ctrlHel
     for (const std::string& f : files) {
         if (static_cast<int>(absolute.size()) == kMaxFiles)
             break;      // the table holds 500 names; the rest of a larger drop is left out
-        absolute.push_back(platform::AbsolutePath(f));
+        absolute.push_back(AbsolutePath(f));
     }
     QueueDroppedFiles(absolute);
     if (state_.dropLoad)
@@ -329,8 +311,8 @@ void TMyWindow::Load(bool append, const std::string& fileName)
         if (!RunOpenDialog(title, append))
             return;
         state_.dropSeen = false;
-        if (!platform::HasWildcard(settings_.inputFile)) {
-            if (!platform::FileExists(settings_.inputFile)) {
+        if (!HasWildcard(settings_.inputFile)) {
+            if (!FileExists(settings_.inputFile)) {
                 platform::MessageBox(this, "Could not open", kCaption, Icon::Error);
                 return;
             }

@@ -50,11 +50,6 @@ ProgramGlobals& Globals();
 // shell comes together again). The line is kept whole, however long.
 std::string JoinCommandLine(int argc, char** argv);
 
-// A file name as cp932 text for captions, menus and messages. A name the file system
-// spells in UTF-8 is decoded, a character cp932 lacks showing as "?"; other names are
-// taken as they are. The name itself (what is opened and stored) never changes.
-std::string FileNameText(const std::string& path);
-
 class TMyWindow : public platform::Frame, public ArticleHost {
     Q_OBJECT
 public:

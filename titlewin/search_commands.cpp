@@ -7,9 +7,9 @@
 
 #include "dialogs/search_str_dlg.h"
 #include "platform/desktop.h"
-#include "platform/files.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
+#include "store/file_facts.h"
 #include "store/narrow_by_search.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
@@ -93,7 +93,7 @@ void TMyWindow::NewSearch()
     state_.loadedFileCount = 0;
     state_.markCounter = 0;
     if (files.empty()) return;   // the loaded logs were asked for and none is loaded
-    for (std::string& f : files) f = platform::AbsolutePath(f);
+    for (std::string& f : files) f = AbsolutePath(f);
 
     state_.beforeSearchFiles = std::move(state_.loadedFiles);
     state_.loadedFiles.clear();

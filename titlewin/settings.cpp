@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/registry.h"
+#include "store/file_facts.h"
 #include "store/text_utils.h"
 
 namespace miruka {

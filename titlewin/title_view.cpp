@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
+#include "store/cp932_text.h"
 #include "titlewin/my_window.h"
 #include "titlewin/status_push_bar.h"
 #include "titlewin/text/recent_files.h"

@@ -1,7 +1,6 @@
 #include "tests/store/fixture_log.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "store/cp932_text.h"
 
 namespace miruka::testing {
 
@@ -57,30 +59,24 @@ std::string FixtureLogDir() { return std::string(MIRUKA_FIXTURES) + "/logs"; }
 
 bool Utf8LogToCp932(const std::string& utf8, std::string& cp932)
 {
-    cp932.clear();
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     std::string crlf;
     crlf.reserve(utf8.size() + utf8.size() / 16);
     for (char c : utf8) {
         if (c == '\n') crlf.push_back('\r');
         crlf.push_back(c);
     }
-    char* src = crlf.data();
-    size_t left = crlf.size();
-    std::string out(crlf.size() + 16, '\0');
-    char* dst = out.data();
-    size_t room = out.size();
-    const size_t r = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
-    if (r == static_cast<size_t>(-1)) {
-        const size_t at = crlf.size() - left;
-        std::fprintf(stderr, "fixture text has no cp932 form at byte %zu: \"%.20s\"\n", at, crlf.c_str() + at);
-        return false;
+    if (Utf8ToCp932(crlf, cp932)) return true;
+    // Name the line that does not convert.
+    size_t start = 0;
+    std::string line;
+    while (start < crlf.size()) {
+        size_t end = crlf.find('\n', start);
+        end = end == std::string::npos ? crlf.size() : end + 1;
+        if (!Utf8ToCp932(std::string_view(crlf).substr(start, end - start), line)) break;
+        start = end;
     }
-    out.resize(out.size() - room);
-    cp932 = std::move(out);
-    return true;
+    std::fprintf(stderr, "fixture text has no cp932 form at byte %zu: \"%.20s\"\n", start, crlf.c_str() + start);
+    return false;
 }
 
 std::string WriteTempFile(const std::string& name, const std::string& bytes)

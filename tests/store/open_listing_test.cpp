@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "store/text_utils.h"
+#include "store/file_facts.h"
 #include "titlewin/text/open_listing.h"
 
 namespace miruka {

@@ -1,10 +1,6 @@
 #include "store/text_utils.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-#include <utime.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -168,63 +164,6 @@ TEST(TextUtils, CutAtWidth)
         std::snprintf(text, sizeof text, "%s", c.text);
         EXPECT_STREQ(CutAtWidth(text, c.n), c.want) << c.name;
     }
-}
-
-TEST(TextUtils, DirectoryOfAndWildcardOf)
-{
-    const struct {
-        const char* path;
-        const char* directory;
-        const char* wildcard;
-    } kCases[] = {
-        {"/home/u/LOG/A.LOG", "/home/u/LOG/", "/home/u/LOG/*.LOG"},
-        {"A.LOG", "", "*.LOG"},
-        {"/A", "/", "/*.*"},
-        {"logs/", "logs/", "logs/*.*"},
-        {"/x/README", "/x/", "/x/*.*"},
-        {"/x/name.", "/x/", "/x/*.*"},
-        {"/x.d/name", "/x.d/", "/x.d/*.*"},
-        {"/x/a.b.txt", "/x/", "/x/*.txt"},
-        {"", "", "*.*"},
-    };
-    for (const auto& c : kCases) {
-        EXPECT_EQ(DirectoryOf(c.path), c.directory) << c.path;
-        std::string p = c.path;
-        WildcardOf(p);
-        EXPECT_EQ(p, c.wildcard) << c.path;
-    }
-}
-
-TEST(TextUtils, FileSizeTimeAndFreeSpace)
-{
-    char dir[] = "/tmp/miruka_text_utils_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string file = std::string(dir) + "/a.log";
-    FILE* f = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("12345", f);
-    std::fclose(f);
-    utimbuf times{860000000, 860000000};
-    ASSERT_EQ(utime(file.c_str(), &times), 0);
-
-    EXPECT_EQ(FileSize(file), 5);
-    EXPECT_EQ(FileTime(file), 860000000);
-    EXPECT_EQ(FileSize(file + "x"), 0);
-    EXPECT_EQ(FileTime(file + "x"), 0);
-
-    struct statvfs vfs;
-    ASSERT_EQ(statvfs(dir, &vfs), 0);
-    const int64_t expected = static_cast<int64_t>(vfs.f_bavail) * vfs.f_frsize;
-    // Other programs may write meanwhile: allow a small drift.
-    const int64_t slack = 64 << 20;
-    EXPECT_NEAR(static_cast<double>(FreeSpace(file)), static_cast<double>(expected), slack);
-    EXPECT_NEAR(static_cast<double>(FreeSpace(std::string(dir) + "/not-yet")),
-                static_cast<double>(expected), slack)
-        << "a file not yet made counts its directory";
-    EXPECT_EQ(FreeSpace("/no-such-dir-miruka/x"), 0);
-
-    std::remove(file.c_str());
-    rmdir(dir);
 }
 
 TEST(TextUtils, FixedDates)

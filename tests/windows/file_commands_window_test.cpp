@@ -191,7 +191,7 @@ TEST_F(FileCommands, DeleteThenUndoBringsTheTitlesBack)
     EXPECT_FALSE(W().MenuBar().IsEnabled(CM_UNDO_DELETE));
     W().close();
     EXPECT_EQ(ReadFile(log), kThree);
-    EXPECT_FALSE(platform::FileExists(Home() + "LOG1.BAK"));
+    EXPECT_FALSE(FileExists(Home() + "LOG1.BAK"));
 }
 
 TEST_F(FileCommands, DeletingEveryArticleRemovesTheLogAtExitKeepingTheBackup)
@@ -202,7 +202,7 @@ TEST_F(FileCommands, DeletingEveryArticleRemovesTheLogAtExitKeepingTheBackup)
     W().Command(CM_DELETE_ARTICLES);
     EXPECT_EQ(S().shownCount, 0);
     W().close();
-    EXPECT_FALSE(platform::FileExists(log));
+    EXPECT_FALSE(FileExists(log));
     EXPECT_EQ(ReadFile(Home() + "LOG1.BAK"), kThree);
 }
 
@@ -231,7 +231,7 @@ TEST_F(FileCommands, DuplicatesAreDeletedAndTheRewriteKeepsOneCopy)
     // One of the two copies stays, in its place.
     const std::string after = ReadFile(log);
     EXPECT_TRUE(after == kThree || after == PcvanMail(1) + PcvanMail(3) + PcvanMail(2));
-    EXPECT_FALSE(platform::FileExists(Home() + "LOG1.BAK"));
+    EXPECT_FALSE(FileExists(Home() + "LOG1.BAK"));
 }
 
 TEST_F(FileCommands, AFailedRewriteAtExitShowsItsMessageAndLeavesTheLog)
@@ -289,9 +289,9 @@ TEST_F(FileCommands, DeleteFilesKeepsTheLoadedLogs)
     script_.Answer(pick);
     W().Command(CM_DELETE_FILES);
     EXPECT_EQ(script_.Calls()[0].caption, "削除ﾌｧｲﾙ選択（複数選択可）");
-    EXPECT_TRUE(platform::FileExists(log));
-    EXPECT_FALSE(platform::FileExists(Home() + "B.TXT"));
-    EXPECT_FALSE(platform::FileExists(Home() + "C.TXT"));
+    EXPECT_TRUE(FileExists(log));
+    EXPECT_FALSE(FileExists(Home() + "B.TXT"));
+    EXPECT_FALSE(FileExists(Home() + "C.TXT"));
 }
 
 TEST_F(FileCommands, NothingHappensWithoutTitles)

@@ -14,6 +14,7 @@
 #include "platform/modal.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
+#include "store/file_facts.h"
 #include "titlewin/my_window.h"
 
 namespace miruka::testing {
@@ -76,7 +77,7 @@ protected:
     {
         std::string path = Home() + as;
         size_t slash = path.rfind('/');
-        platform::MakeDirectories(path.substr(0, slash + 1));
+        MakeDirectories(path.substr(0, slash + 1));
         WriteFile(path, ReadFile(platform::ResourcePath("samples/" + sample)));
         return path;
     }

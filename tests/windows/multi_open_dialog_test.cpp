@@ -277,7 +277,7 @@ TEST_F(MultiOpenDialog, ADirectoryTooLongToStoreKeepsTheRestOfTheHistory)
 {
     const std::string deep = dir_ + std::string(120, 'a') + "/" + std::string(120, 'b') + "/";
     ASSERT_GT(deep.size(), 255u);
-    ASSERT_EQ(platform::MakeDirectories(deep), true);
+    ASSERT_EQ(MakeDirectories(deep), true);
     key_->SetString("DirHistoryOPEN00", dir_);
     key_->SetString("DirHistoryOPEN01", Home());
     auto d = Open(deep + "*.LOG");

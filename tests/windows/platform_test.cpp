@@ -1,4 +1,4 @@
-// Platform services: cp932 at the screen, wildcards, "the same file", processes,
+// Platform services: cp932 and file names at the screen, private temporary files, processes,
 // timers, the clipboard, and the font and colour records.
 #include <QFont>
 #include <QTest>
@@ -39,40 +39,26 @@ TEST_F(Platform, Cp932AtTheScreen)
     }
 }
 
-TEST_F(Platform, Wildcards)
+TEST_F(Platform, PrivateTemporaryFiles)
 {
-    struct Case { const char* pattern; const char* name; bool match; };
-    const Case kCases[] = {
-        {"*.*", "README", true},  {"*.LOG", "a.log", true}, {"*.LOG", "a.log.bak", false},
-        {"A?.TXT", "ab.txt", true}, {"A?.TXT", "a.txt", false}, {"*", ".hidden", true},
-        {"*X*", "abxcd", true},   {"*.LOG", "LOG", false},
-    };
-    for (const Case& c : kCases)
-        EXPECT_EQ(platform::MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
-    WriteFile(Home() + "A.LOG", "x");
-    WriteFile(Home() + ".B.LOG", "x");
-    WriteFile(Home() + "C.TXT", "x");
-    EXPECT_EQ(platform::ListMatching(Home(), "*.log"), std::vector<std::string>{"A.LOG"});
-}
-
-TEST_F(Platform, SameFileReadOnlyAndFreeSpace)
-{
-    std::string a = Home() + "a.log";
-    WriteFile(a, "x");
-    ASSERT_EQ(symlink(a.c_str(), (Home() + "link.log").c_str()), 0);
-    EXPECT_TRUE(platform::SameFile(a, Home() + "link.log"));
-    EXPECT_TRUE(platform::SameFile(a, Home() + "sub/../a.log"));
-    EXPECT_TRUE(platform::SameFile(Home() + "new/x.log", Home() + "new/./x.log"));
-    EXPECT_FALSE(platform::SameFile(a, Home() + "A.LOG"));
-    EXPECT_FALSE(platform::IsReadOnly(a));
-    chmod(a.c_str(), 0400);
-    EXPECT_EQ(platform::IsReadOnly(a), geteuid() != 0);   // root may write anything
-    EXPECT_GT(platform::FreeSpaceAt(Home() + "not-yet.log"), 0);
     std::string temp = platform::CreatePrivateTemp("", "$$$");
     ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(temp.rfind(Home() + "$$$", 0), 0u);
     struct stat st;
     ASSERT_EQ(stat(temp.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(platform::CreatePrivateTemp("", "$$$"), temp);
+}
+
+TEST_F(Platform, FileNamesAtTheScreen)
+{
+    EXPECT_EQ(platform::FileNameToScreen(u8"ログ.LOG"), QString::fromUtf8(u8"ログ.LOG"));
+    EXPECT_EQ(platform::FileNameToScreen("ログ.LOG"), QString::fromUtf8(u8"ログ.LOG")) << "cp932 bytes";
+    EXPECT_EQ(platform::FileNameFromScreen(QString::fromUtf8(u8"ログ.LOG")), std::string(u8"ログ.LOG"));
+    char32_t bad = 0;
+    std::string out;
+    EXPECT_FALSE(platform::FromScreen(QString::fromUtf8(u8"caf\u00E9"), out, &bad));
+    EXPECT_EQ(bad, 0xE9u);
 }
 
 TEST_F(Platform, ProgramsStartWithoutAShell)
@@ -87,8 +73,8 @@ TEST_F(Platform, ProgramsStartWithoutAShell)
     pid = platform::StartProgram("touch", {out});
     ASSERT_GT(pid, 0);
     EXPECT_EQ(platform::WaitProgram(pid), 0);
-    EXPECT_TRUE(platform::FileExists(out));
-    EXPECT_FALSE(platform::FileExists("pwned"));
+    EXPECT_TRUE(FileExists(out));
+    EXPECT_FALSE(FileExists("pwned"));
     EXPECT_EQ(platform::StartProgram(Home() + "no-such-program", {}), -1);
 }
 

@@ -177,7 +177,7 @@ TEST_F(RegistryFile, BinaryGarbageDamagesEveryKey)
     EXPECT_FALSE(Registry::Instance().CreateKey(kKey));
     EXPECT_FALSE(Registry::Instance().CreateKey("Software\\TORI\\MIRUKA\\Atr"));
     EXPECT_TRUE(Registry::Instance().CreateKey(kKey));
-    EXPECT_TRUE(platform::FileExists(RegistryPath() + ".damaged"));
+    EXPECT_TRUE(FileExists(RegistryPath() + ".damaged"));
 }
 
 // A registry file that reaches no further than the program's start: a FIFO nobody

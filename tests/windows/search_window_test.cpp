@@ -150,7 +150,7 @@ TEST_F(SearchDialog, TypedTextIsFoldedAndACharacterWithoutShiftJisIsRefused)
     Button(d, 704)->click();
     EXPECT_EQ(d.result(), 0);
     ASSERT_EQ(script_.Messages().size(), 1u);
-    EXPECT_NE(script_.Messages()[0].text.find("U+D83D"), std::string::npos);
+    EXPECT_NE(script_.Messages()[0].text.find("U+1F600"), std::string::npos);
     Box(d)->setEditText(QString::fromUtf8("1\xE3\x80\x9C" "2"));   // U+301C from an input method
     Button(d, 704)->click();
     EXPECT_EQ(result, "1\x81\x60" "2");   // cp932 0x8160
@@ -337,7 +337,7 @@ TEST_F(SearchWindow, DeletionsInASearchResultAreNeverWritten)
     EXPECT_FALSE(S().deletionPending);
     W().close();
     EXPECT_EQ(ReadFile(log), kApple);
-    EXPECT_FALSE(platform::FileExists(Home() + "B.BAK"));
+    EXPECT_FALSE(FileExists(Home() + "B.BAK"));
 }
 
 }  // namespace

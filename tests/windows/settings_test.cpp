@@ -286,7 +286,7 @@ TEST_F(SettingsFile, ADamagedFileGivesTheMessagesAndDefaults)
     }
     EXPECT_EQ(s.inputFile, Home() + "*.*");
     EXPECT_EQ(s.lineTopper, ">");
-    EXPECT_TRUE(platform::FileExists(RegistryPath() + ".damaged"));
+    EXPECT_TRUE(FileExists(RegistryPath() + ".damaged"));
     SaveSettings(s);
     EXPECT_EQ(StringValue(kChar, "LineTopper"), ">");
 }

@@ -16,6 +16,7 @@
 #include "dialogs/help_window.h"
 #include "dialogs/multi_open_dlg.h"
 #include "platform/text.h"
+#include "store/cp932_text.h"
 #include "store/article_base.h"
 #include "tests/windows/fresh_home.h"
 #include "titlewin/status_push_bar.h"
@@ -85,7 +86,7 @@ protected:
     std::string FixtureLog(const std::string& fixture, const std::string& name)
     {
         std::string cp932;
-        EXPECT_TRUE(platform::Utf8ToCp932(ReadFile(std::string(MIRUKA_FIXTURES) + "/logs/" + fixture + ".txt"), cp932));
+        EXPECT_TRUE(Utf8ToCp932(ReadFile(std::string(MIRUKA_FIXTURES) + "/logs/" + fixture + ".txt"), cp932));
         return WriteLog(name, cp932);
     }
     // cp932 text with LF line ends written as a log with CR LF.

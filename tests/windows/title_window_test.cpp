@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/text.h"
 #include "store/article_base.h"
 #include "tests/windows/fresh_home.h"
 #include "titlewin/status_push_bar.h"

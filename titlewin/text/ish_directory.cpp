@@ -1,25 +1,13 @@
 #include "titlewin/text/ish_directory.h"
 
-#include <sys/stat.h>
-
-#include "store/text_utils.h"
+#include "store/file_facts.h"
 
 namespace miruka {
-
-namespace {
-
-bool IsDirectory(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
 
 std::string IshRestoreDirectory(const std::string& ishDir)
 {
     const std::string directory = DirectoryOf(ishDir);
-    const bool namesFile = ishDir.find('.', directory.size()) != std::string::npos && !IsDirectory(ishDir);
+    const bool namesFile = ishDir.find('.', directory.size()) != std::string::npos && !DirectoryExists(ishDir);
     std::string dir = namesFile ? directory : ishDir;
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;

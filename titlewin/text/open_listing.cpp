@@ -1,38 +1,16 @@
 #include "titlewin/text/open_listing.h"
 
-#include <dirent.h>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <ctime>
-#include <functional>
 
-#include "store/text_utils.h"
-#include "titlewin/text/file_identity.h"
+#include "store/file_facts.h"
 
 namespace miruka {
 
 namespace {
-
-bool MatchFrom(const char* p, const char* s)
-{
-    for (;; ++p, ++s) {
-        if (*p == '*') {
-            while (*p == '*') ++p;
-            if (*p == '\0') return true;
-            for (; *s != '\0'; ++s)
-                if (MatchFrom(p, s)) return true;
-            return false;
-        }
-        if (*s == '\0') return *p == '\0';
-        if (*p == '\0') return false;
-        if (*p != '?' && std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*s)))
-            return false;
-    }
-}
 
 int CompareBytes(const std::string& a, const std::string& b)
 {
@@ -64,17 +42,6 @@ int CompareRecords(const OpenFileRecord& a, const OpenFileRecord& b, int key)
 
 }  // namespace
 
-bool MatchesWildcard(const std::string& pattern, const std::string& name)
-{
-    if (pattern == "*.*") return true;
-    return MatchFrom(pattern.c_str(), name.c_str());
-}
-
-bool HasWildcard(const std::string& text)
-{
-    return text.find_first_of("*?") != std::string::npos;
-}
-
 int DateNumberOf(int64_t mtime)
 {
     const time_t t = static_cast<time_t>(mtime);
@@ -105,22 +72,18 @@ std::vector<OpenFileRecord> ListMatchingFiles(const std::string& directory, cons
     std::vector<OpenFileRecord> records;
     size_t longest = 0;
     bool matched = false;
-    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-    if (dir != nullptr) {
-        const std::string base = WithSlash(directory);
-        while (const dirent* e = readdir(dir)) {
-            if (static_cast<int>(records.size()) >= kMaxListedFiles) break;
-            const std::string name = e->d_name;
-            if (name.empty() || name[0] == '.') continue;
-            if (!MatchesWildcard(pattern, name)) continue;
-            struct stat st;
-            if (stat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            matched = true;
-            if (st.st_size == 0) continue;
-            records.push_back(RecordOf(name, static_cast<int64_t>(st.st_mtime)));
-            longest = std::max(longest, name.size());
-        }
-        closedir(dir);
+    std::vector<std::string> names;
+    VisibleNames(directory, names);
+    const std::string base = WithSlash(directory);
+    for (const std::string& name : names) {
+        if (static_cast<int>(records.size()) >= kMaxListedFiles) break;
+        if (!MatchesWildcard(pattern, name)) continue;
+        const FileFacts facts = FactsOf(base + name);
+        if (!facts.ordinary) continue;
+        matched = true;
+        if (facts.size == 0) continue;
+        records.push_back(RecordOf(name, facts.writeTime));
+        longest = std::max(longest, name.size());
     }
     if (longestName) *longestName = longest;
     if (anyMatch) *anyMatch = matched;
@@ -223,12 +186,6 @@ void AddDirectoryToHistory(std::vector<std::string>& history, const std::string&
                   history.end());
     history.insert(history.begin(), entry);
     while (static_cast<int>(history.size()) > kHistoryShown) history.pop_back();
-}
-
-std::string WithSlash(const std::string& directory)
-{
-    if (directory.empty()) return "/";
-    return directory.back() == '/' ? directory : directory + "/";
 }
 
 }  // namespace miruka

@@ -23,10 +23,6 @@ struct OpenFileRecord {
     int dateNumber = 0;       // YYMMDD of the last write, local time
 };
 
-// "*" and "?" wildcards, ASCII case ignored; "*.*" matches every name.
-bool MatchesWildcard(const std::string& pattern, const std::string& name);
-bool HasWildcard(const std::string& text);
-
 // Matching ordinary, non-hidden files of `directory` whose size is not 0, the first
 // 500 found. `longestName` is the longest listed name with its extension; `anyMatch`
 // tells whether any file matched at all, empty ones included.
@@ -74,8 +70,5 @@ std::vector<std::string> StorableHistory(const std::vector<std::string>& history
 // The current directory moves to the top of the directory history (an equal entry is
 // removed first); the history keeps 9.
 void AddDirectoryToHistory(std::vector<std::string>& history, const std::string& directory);
-
-// A directory ending with "/" (the root stays "/").
-std::string WithSlash(const std::string& directory);
 
 }  // namespace miruka

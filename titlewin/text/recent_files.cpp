@@ -1,6 +1,6 @@
 #include "titlewin/text/recent_files.h"
 
-#include "titlewin/text/file_identity.h"
+#include "store/file_facts.h"
 
 namespace miruka {
 
