@@ -94,6 +94,23 @@ bool IsMailHeaderField(const char* line)
            StartsWith(line, "In-Reply-To:") || StartsWith(line, "Message-Id:");
 }
 
+// The header flags of the reading loop as a header of `kind` begins (kind 0: as a
+// load begins). A new header begins with its first test, whatever an unfinished header
+// before it left behind. A sender still awaited belongs to the article before: a
+// "From:" line of this one must not name it. An X.400 receipt holds only the mail
+// start line right after it. The first blank line of a list is looked for after each
+// list's own start.
+void StartHeaderState(ParserContext& ctx, int32_t kind)
+{
+    ctx.currentKind = kind;
+    ctx.headerStep1Done = false;
+    ctx.headerStep2Done = false;
+    ctx.headerDoneEarly = false;
+    ctx.senderPending = false;
+    ctx.x400Receipt = false;
+    ctx.blankSeen = false;
+}
+
 // The running state of one LoadLog call.
 class Loader {
 public:
@@ -257,19 +274,7 @@ bool Loader::StartArticle(int32_t kind, ParseLine& p)
     }
     ctx_.declaredLines = 0;
     ctx_.headerLines = 0;
-    ctx_.currentKind = kind;
-    // A new header begins with its first test, whatever an unfinished header before
-    // it left behind.
-    ctx_.headerStep1Done = false;
-    ctx_.headerStep2Done = false;
-    ctx_.headerDoneEarly = false;
-    // A sender still awaited belongs to the article before: a "From:" line of this
-    // one must not name it. An X.400 receipt holds only the mail start line right
-    // after it.
-    ctx_.senderPending = false;
-    ctx_.x400Receipt = false;
-    // The first blank line of a list is looked for after each list's own start.
-    ctx_.blankSeen = false;
+    StartHeaderState(ctx_, kind);
     InitArticle(*slot, kind, static_cast<uint32_t>(n_), static_cast<int32_t>(p.offset), fileIndex_);
     first_ = FirstOfThisLine();
     slot->firstLine = first_;
@@ -581,15 +586,9 @@ int LoadLogWithRules(ArticleBase& base, const std::string& fileName, int fileInd
                      const std::string& searchText, const ParserRules& rules)
 {
     ParserContext& ctx = base.Context();
-    ctx.currentKind = 0;
+    StartHeaderState(ctx, 0);
     ctx.headerOpen = false;
-    ctx.headerStep1Done = false;
-    ctx.headerStep2Done = false;
     ctx.bodyOpen = false;
-    ctx.headerDoneEarly = false;
-    ctx.senderPending = false;
-    ctx.x400Receipt = false;
-    ctx.blankSeen = false;
     ctx.niftyStep = 0;
     ctx.hpName[0] = '\0';
 
