@@ -21,7 +21,7 @@
 #include "store/article_base.h"
 #include "store/article_extract.h"
 #include "store/log_rewrite.h"
-#include "store/text_utils.h"
+#include "store/file_facts.h"
 
 namespace {
 
