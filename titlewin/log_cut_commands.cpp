@@ -4,11 +4,11 @@
 #include <string>
 
 #include "dialogs/multi_open_dlg.h"
-#include "platform/files.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
 #include "titlewin/my_window.h"
-#include "titlewin/text/file_identity.h"
+#include "store/cp932_text.h"
+#include "store/file_facts.h"
 #include "titlewin/text/log_cut.h"
 #include "titlewin/text/log_cut_definition.h"
 
@@ -72,7 +72,7 @@ void TMyWindow::LogCut()
 
     LogCutDefinition definition;
     bool written = false;
-    if (!IsOrdinaryFile(settings_.logCutFile) || !ReadLogCutDefinition(settings_.logCutFile, definition)) {
+    if (!FileExists(settings_.logCutFile) || !ReadLogCutDefinition(settings_.logCutFile, definition)) {
         platform::MessageBox(this, "ﾛｸﾞｶｯﾄ定義ﾌｧｲﾙがありません\r\nので中止します", kCaption, Icon::Warning);
     } else {
         if (!definition.refused.empty())
@@ -109,7 +109,7 @@ void TMyWindow::ChooseLogCutFile()
     TMultiOpenDlg dialog(this, path, TMultiOpenDlg::kModeOther, state_.selectedFiles,
                          std::string("ﾛｸﾞｶｯﾄ") + "ﾌｧｲﾙ設定", OpenDialogKey());
     if (platform::RunDialog(dialog, TMultiOpenDlg::kResourceId) != platform::IdOk) return;
-    if (platform::HasWildcard(path)) {
+    if (HasWildcard(path)) {
         if (state_.selectedFiles.empty()) return;
         path = state_.selectedFiles.front();
     }

@@ -5,6 +5,7 @@
 
 #include "platform/modal.h"
 #include "store/article_base.h"
+#include "store/cp932_text.h"
 #include "titlewin/my_window.h"
 #include "titlewin/text/ram_ranking_report.h"
 #include "titlewin/text/title_list_report.h"
