@@ -212,7 +212,7 @@ TEST_F(RegistryFile, AFileThatIsNotAnOrdinaryFileOpensNoKeyAndIsNeverReplaced)
         struct stat st {};
         ASSERT_EQ(::lstat(file.c_str(), &st), 0) << c.name;
         EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.name << ": left as it was";
-        EXPECT_FALSE(platform::FileExists(file + ".damaged")) << c.name << ": nothing damaged to keep aside";
+        EXPECT_FALSE(FileExists(file + ".damaged")) << c.name << ": nothing damaged to keep aside";
     }
     alarm(0);
 }
