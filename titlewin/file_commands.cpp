@@ -162,7 +162,7 @@ bool TMyWindow::ExtractTo(const std::string& output, bool withoutIsh, bool move)
     request.currentPosition = state_.currentPosition;
     const ExtractResult result = ExtractMarked(*state_.store, state_.loadedFiles, request);
     state_.currentPosition = result.currentPosition;
-    FollowArticleWindows();
+    state_.articleWindows.FollowResort(*state_.store);
     if (!quiet) {
         FillTitleList(state_.totalCount, state_.currentPosition, false);
         wait.reset();
@@ -318,7 +318,7 @@ void TMyWindow::RewritePendingLogs()
     for (const RewriteMessage& m : result.messages) platform::MessageBox(this, m.text, kCaption, Icon::Error);
     state_.totalCount = result.count;
     state_.currentPosition = result.currentPosition;
-    FollowArticleWindows();
+    state_.articleWindows.FollowResort(*state_.store);
     if (result.finished) {
         state_.deletionPending = false;
         MenuBar().Enable(CM_UNDO_DELETE, false);

@@ -106,7 +106,7 @@ TMyWindow::~TMyWindow()
 {
     // The article windows are top-level windows of their own that reach the store
     // through this window: they go first.
-    for (ArticleSlot& s : state_.articleWindows) delete s.window.data();
+    state_.articleWindows.DeleteAll();
     SetMessageSink(nullptr);
 }
 
@@ -424,14 +424,12 @@ bool TMyWindow::OpenArticleWindow(int position, bool replaceable)
 {
     if (state_.shownCount == 0 || !state_.store)
         return false;
-    if (state_.openArticleWindows >= kMaxArticleWindows) {
+    if (state_.articleWindows.Full()) {
         platform::MessageBox(this, "ｱｰﾃｨｸﾙ画面を１つ削除下さい", kCaption, Icon::Warning);
         return false;
     }
-    int slot = 0;
-    while (slot < kArticleSlots && state_.articleWindows[static_cast<size_t>(slot)].window)
-        ++slot;
-    if (slot == kArticleSlots)
+    const int slot = state_.articleWindows.FreeSlot();
+    if (slot < 0)
         return false;
     const Article* a = state_.store->At(position);
     if (!a)
@@ -445,15 +443,9 @@ bool TMyWindow::OpenArticleWindow(int position, bool replaceable)
         platform::MessageBox(this, "Failed to create child window", kCaption, Icon::Error);
         return false;
     }
-    ArticleSlot& s = state_.articleWindows[static_cast<size_t>(slot)];
-    s.window = window;
-    s.replaceable = replaceable;
-    s.position = position;
-    s.serial = a->serial;
-    s.titleLine = titleLine;
+    state_.articleWindows.Put(slot, window, replaceable, position, a->serial, titleLine);
     window->show();
     window->setFocus();
-    ++state_.openArticleWindows;
     return true;
 }
 
@@ -463,38 +455,16 @@ void TMyWindow::OpenSelectedArticle(bool newWindow)
         OpenArticleWindow(state_.currentPosition, false);
         return;
     }
-    int old = -1;
-    for (int i = 0; i < kArticleSlots && old < 0; ++i)
-        if (state_.articleWindows[static_cast<size_t>(i)].window && state_.articleWindows[static_cast<size_t>(i)].replaceable)
-            old = i;
+    const int old = state_.articleWindows.ReplaceableSlot();
     if (OpenArticleWindow(state_.currentPosition, true) && old >= 0) {
-        ArticleSlot& s = state_.articleWindows[static_cast<size_t>(old)];
-        QWidget* w = s.window;
-        s = ArticleSlot{};
-        --state_.openArticleWindows;
-        if (w)
+        if (QWidget* w = state_.articleWindows.Release(old))
             w->close();
     }
 }
 
-void TMyWindow::ArticleWindowClosed(int slot)
-{
-    if (slot < 0 || slot >= kArticleSlots || !state_.articleWindows[static_cast<size_t>(slot)].window)
-        return;
-    state_.articleWindows[static_cast<size_t>(slot)] = ArticleSlot{};
-    --state_.openArticleWindows;
-}
+void TMyWindow::ArticleWindowClosed(int slot) { state_.articleWindows.Release(slot); }
 
-void TMyWindow::CloseAllArticleWindows()
-{
-    for (ArticleSlot& s : state_.articleWindows) {
-        if (QWidget* w = s.window) {
-            s = ArticleSlot{};
-            w->close();
-        }
-    }
-    state_.openArticleWindows = 0;
-}
+void TMyWindow::CloseAllArticleWindows() { state_.articleWindows.CloseAll(); }
 
 void TMyWindow::CloseLoadedLogs()
 {

@@ -91,7 +91,7 @@ public:
     void ToggleMarkAt(int position) override;
     void SetCommentDestination(int position, const char* number) override;
     bool ResponseEditorRunning() const override { return false; }
-    int OpenArticleWindows() const override { return state_.openArticleWindows; }
+    int OpenArticleWindows() const override { return state_.articleWindows.OpenCount(); }
     void ArticleWindowClosed(int slot) override;
     void RememberArticleWindowPlace(bool replaceable, const WindowPlace& place) override;
     void BringToFront() override;
@@ -235,9 +235,6 @@ private:
     void DeleteFiles();
     void HideTipBefore(int id);
     void Resort(int order, int position);
-    // Every open article window and its slot take the new store position of the article
-    // the window shows.
-    void FollowArticleWindows();
     void Refill();
     void ChooseDisplayOrder(int order);
     void CommentTreeAtLast();

@@ -96,22 +96,7 @@ void TMyWindow::Resort(int order, int position)
     if (!state_.store) return;
     state_.currentPosition =
         ResortKeeping(*state_.store, order, state_.totalCount, position, state_.commentTreeBuilt);
-    FollowArticleWindows();
-}
-
-void TMyWindow::FollowArticleWindows()
-{
-    for (ArticleSlot& slot : state_.articleWindows) {
-        if (!slot.window) continue;
-        // An article window that moved on shows another article than it was opened on.
-        if (auto* w = qobject_cast<TChildWindow*>(slot.window.data())) {
-            slot.serial = w->Serial();
-            slot.position = state_.store->FindBySerial(slot.serial);
-            w->FollowResort(slot.position);
-        } else {
-            slot.position = state_.store->FindBySerial(slot.serial);
-        }
-    }
+    state_.articleWindows.FollowResort(*state_.store);
 }
 
 void TMyWindow::Refill() { FillTitleList(state_.totalCount, state_.currentPosition, false); }

@@ -3,9 +3,6 @@
 // positions in the title list, the filters and marks, the file tables, the search and
 // resume states, and the article window table. The title window changes it; others read
 // it (TMyWindow::State()).
-#include <QPointer>
-#include <QWidget>
-
 #include <array>
 #include <map>
 #include <cstdint>
@@ -14,22 +11,11 @@
 #include <vector>
 
 #include "store/article_base.h"
+#include "titlewin/article_window_table.h"
 
 namespace miruka {
 
 constexpr int kMaxFiles = 500;         // loaded-file, selected-file and before-search tables
-constexpr int kArticleSlots = 20;
-constexpr int kMaxArticleWindows = 19;
-
-// One slot of the article window table.
-struct ArticleSlot {
-    QPointer<QWidget> window;
-    bool replaceable = false;
-    int position = 0;
-    uint32_t serial = 0;
-    std::string titleLine;
-};
-
 struct TitleState {
     std::unique_ptr<ArticleBase> store;
     std::unique_ptr<ArticleBase> resumeStore;
@@ -37,7 +23,6 @@ struct TitleState {
     int previousPosition = 0;
     int shownCount = 0;
     int totalCount = 0;
-    int openArticleWindows = 0;
     int markCounter = 0;
     int linesPerPage = 0;
     bool idSelection = false;
@@ -60,7 +45,7 @@ struct TitleState {
     int selectedCountBeforeDrop = 0;
     std::array<std::string, 15> macroLabels;
     int macroCategory = 9;
-    std::array<ArticleSlot, kArticleSlots> articleWindows;
+    ArticleWindowTable articleWindows;
     int responseEditor = 0;                    // process id of the running response editor
 };
 

@@ -153,16 +153,13 @@ void TMyWindow::AddRecentFilesToMenu()
 
 void TMyWindow::RefreshArticleWindows()
 {
-    for (ArticleSlot& slot : state_.articleWindows) {
-        if (!slot.window || !state_.store) continue;
-        auto* w = qobject_cast<TChildWindow*>(slot.window.data());
-        if (w != nullptr) slot.position = w->Position();
-        const Article* a = ArticleAt(slot.position);
-        if (a == nullptr) continue;
-        slot.titleLine = TitleLineOf(*a);
-        if (w != nullptr) w->RefreshTitleBar();
-        else slot.window->update();
-    }
+    if (!state_.store) return;
+    state_.articleWindows.RefreshTitleBars([this](int position, std::string& titleLine) {
+        const Article* a = ArticleAt(position);
+        if (a == nullptr) return false;
+        titleLine = TitleLineOf(*a);
+        return true;
+    });
 }
 
 void TMyWindow::RepaintMarkCount()

@@ -141,7 +141,7 @@ TEST_F(ArticleWindow, EnterOpensTheArticleAndItsRows)
     ForumLog();
     TChildWindow* w = Open(0);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(S().openArticleWindows, 1);
+    EXPECT_EQ(S().articleWindows.OpenCount(), 1);
     EXPECT_EQ(w->Caption().substr(0, 3), "★ ");
     EXPECT_NE(w->Caption().find("【 1/5 】"), std::string::npos);
     EXPECT_EQ(w->objectName(), "ArticleWin");
@@ -171,7 +171,7 @@ TEST_F(ArticleWindow, OrdinaryWindowsOpenTenPixelsApartAndTheReplaceableOneIsReu
     EXPECT_EQ(first->pos(), QPoint(100, 80));
     EXPECT_EQ(child.x, 100);
     EXPECT_EQ(second->pos(), QPoint(child.x + 10, child.y + 10));
-    EXPECT_EQ(S().openArticleWindows, 2);
+    EXPECT_EQ(S().articleWindows.OpenCount(), 2);
 
     TChildWindow* star = Open(2);
     EXPECT_EQ(star->pos(), QPoint(160, 90));
@@ -180,7 +180,7 @@ TEST_F(ArticleWindow, OrdinaryWindowsOpenTenPixelsApartAndTheReplaceableOneIsReu
     QCoreApplication::processEvents();
     EXPECT_NE(again, star);
     EXPECT_TRUE(oldStar.isNull() || !oldStar->isVisible());
-    EXPECT_EQ(S().openArticleWindows, 3);
+    EXPECT_EQ(S().articleWindows.OpenCount(), 3);
     EXPECT_EQ(Windows().size(), 3u);
     EXPECT_FALSE(first->Replaceable());
     EXPECT_TRUE(again->Replaceable());
@@ -395,7 +395,7 @@ TEST_F(ArticleWindow, MarkClosingAndTheSlot)
     w->PressKey(Qt::Key_Escape, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(At(2).readFlag, 1);
-    EXPECT_EQ(S().openArticleWindows, 0);
+    EXPECT_EQ(S().articleWindows.OpenCount(), 0);
     EXPECT_TRUE(Windows().empty());
 }
 
@@ -537,7 +537,7 @@ TEST_F(ArticleWindow, ALogDeletedOrShortenedUnderAnOpenWindowClosesOnlyThatWindo
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), "ﾌｧｲﾙがopen出来ません");
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
-    EXPECT_EQ(S().openArticleWindows, 0);
+    EXPECT_EQ(S().articleWindows.OpenCount(), 0);
     // The program and its store go on.
     ASSERT_TRUE(S().store);
     EXPECT_EQ(S().shownCount, 5);
@@ -553,7 +553,7 @@ TEST_F(ArticleWindow, ALogDeletedOrShortenedUnderAnOpenWindowClosesOnlyThatWindo
     QCoreApplication::processEvents();
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"ﾌｧｲﾙがopen出来ません"});
     EXPECT_TRUE(lateWatched.isNull() || !lateWatched->isVisible());
-    EXPECT_EQ(S().openArticleWindows, 0);
+    EXPECT_EQ(S().articleWindows.OpenCount(), 0);
     EXPECT_EQ(At(4).readFlag, 0);
 }
 

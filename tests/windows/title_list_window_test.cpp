@@ -606,7 +606,7 @@ TEST_F(TitleListWindow, ArticleWindowsFollowAResort)
     W().Load(false, ForumLog("A.LOG", 12));
     W().SelectPosition(2);
     W().Command(CM_OPEN_NEW_WINDOW);
-    ASSERT_EQ(S().openArticleWindows, 1);
+    ASSERT_EQ(S().articleWindows.OpenCount(), 1);
     const ArticleSlot& slot = S().articleWindows[0];
     const uint32_t serial = slot.serial;
     W().Command(CM_ORDER_REVERSE);
@@ -622,7 +622,7 @@ TEST_F(TitleListWindow, ArticleWindowTitleBarsFollowMarksAndTheTree)
     W().SelectPosition(1);   // a comment
     ASSERT_GT(At(1).parentNumber[0], 0);
     W().Command(CM_OPEN_NEW_WINDOW);
-    ASSERT_EQ(S().openArticleWindows, 1);
+    ASSERT_EQ(S().articleWindows.OpenCount(), 1);
     const ArticleSlot& slot = S().articleWindows[0];
     W().Command(CM_ORDER_TREE);
     EXPECT_NE(slot.titleLine.find("┗"), std::string::npos);

@@ -352,17 +352,17 @@ TEST_F(TitleWindow, NineteenArticleWindowsAreTheLimit)
     EXPECT_EQ(w->captions.at(0), "★ " + Home() + "A.LOG   【 1/4 】");
     for (int i = 0; i < 18; ++i)
         w->PressKey(Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(w->State().openArticleWindows, 19);
+    EXPECT_EQ(w->State().articleWindows.OpenCount(), 19);
     EXPECT_TRUE(script_.Calls().empty());
     w->PressKey(Qt::Key_Return, 0);                          // would replace the "★" window
     w->PressKey(Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(script_.Messages().size(), 2u);
     EXPECT_EQ(script_.Messages()[0].text, "ｱｰﾃｨｸﾙ画面を１つ削除下さい");
     EXPECT_EQ(script_.Messages()[0].icon, platform::Icon::Warning);
-    EXPECT_EQ(w->State().openArticleWindows, 19);
+    EXPECT_EQ(w->State().articleWindows.OpenCount(), 19);
     EXPECT_EQ(w->captions.size(), 19u);
     w->CloseAllArticleWindows();
-    EXPECT_EQ(w->State().openArticleWindows, 0);
+    EXPECT_EQ(w->State().articleWindows.OpenCount(), 0);
 }
 
 TEST_F(TitleWindow, EnterReusesTheReplaceableWindow)
@@ -373,7 +373,7 @@ TEST_F(TitleWindow, EnterReusesTheReplaceableWindow)
     w->SelectPosition(2);
     w->PressKey(Qt::Key_Return, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->State().openArticleWindows, 1);
+    EXPECT_EQ(w->State().articleWindows.OpenCount(), 1);
     EXPECT_EQ(w->captions.back(), "★ " + Home() + "A.LOG   【 3/4 】");
     EXPECT_TRUE(first.isNull() || !first->isVisible());
 }
@@ -479,13 +479,13 @@ TEST_F(TitleWindow, ClosingKeepsItsOrder)
         bool helpQuit = HelpViewer::Instance().Requests().back().kind == HelpViewer::Kind::Quit;
         return std::string(helpQuit ? "after help" : "help open") +
                (HasValue("Software\\TORI\\MIRUKA\\Atr", "Main") ? ", settings saved" : ", settings not saved") +
-               ", windows " + std::to_string(raw->State().openArticleWindows);
+               ", windows " + std::to_string(raw->State().articleWindows.OpenCount());
     };
     w->Command(CM_EXIT);
     EXPECT_EQ(w->trace, (std::vector<std::string>{"rewrite after help, settings not saved, windows 1",
                                                   "resume after help, settings not saved, windows 1"}));
     EXPECT_TRUE(HasValue("Software\\TORI\\MIRUKA\\Atr", "Main"));
-    EXPECT_EQ(w->State().openArticleWindows, 0);
+    EXPECT_EQ(w->State().articleWindows.OpenCount(), 0);
     EXPECT_FALSE(HelpViewer::Instance().Visible());
     EXPECT_FALSE(w->isVisible());
 }
