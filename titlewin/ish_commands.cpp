@@ -62,7 +62,7 @@ bool TMyWindow::IshCommand(int id)
 
 void TMyWindow::IshRestore()
 {
-    HideToolTip();
+    toolbar_.HideTip();
     settings_.ishDir = IshRestoreDirectory(settings_.ishDir);
     const std::string directory = settings_.ishDir;
 

@@ -157,8 +157,8 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
 
     PutRecentOnTop(settings_.recentFiles, state_.loadedFiles);
     AddRecentFilesToMenu();
-    toolFlags_.AfterLoad(settings_.displayOrder, settings_.columnMode);
-    ApplyToolFlags();
+    toolbar_.Flags().AfterLoad(settings_.displayOrder, settings_.columnMode);
+    toolbar_.ApplyFlags();
     RepaintStatusLine();
 }
 

@@ -77,7 +77,7 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
     move(place.x, place.y);
     resize(place.width, place.height);
 
-    toolBar_ = CreateToolBar();
+    CreateToolBar();
     titleList_ = CreateTitleList();
 
     status_ = new TStatusPushBar(Client());
@@ -125,7 +125,7 @@ void TMyWindow::SetUp()
         return;
     }
     if (settings_.toolBar == 0)
-        toolBar_->hide();
+        toolbar_.Bar()->hide();
     ApplyTitleListLook();
     AddRecentFilesToMenu();
     setUpDone_ = true;
@@ -168,7 +168,7 @@ void TMyWindow::Layout(int width, int height)
     status_->setGeometry(0, height - h - 10, width, h + 10);
     RepaintStatusLine();
     settings_.main = WindowPlace{x(), y(), this->width(), frameHeight};
-    toolBar_->setGeometry(0, 0, width, t);
+    toolbar_.Bar()->setGeometry(0, 0, width, t);
 
     if (firstSize_) {
         firstSize_ = false;
@@ -246,7 +246,7 @@ void TMyWindow::Command(int id)
 {
     if (ContextHelpCheck(id))
         return;
-    HideTipBefore(id);
+    toolbar_.HideTipBefore(id);
     if (id >= CM_RECENT_FILE_FIRST && id < CM_RECENT_FILE_FIRST + kRecentMenuItems) {
         RecentFileCommand(id - CM_RECENT_FILE_FIRST);
         return;

@@ -13,6 +13,7 @@
 #include "platform/registry.h"
 #include "titlewin/settings.h"
 #include "titlewin/title_state.h"
+#include "titlewin/title_toolbar.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/toolbar_layout.h"
 
@@ -65,7 +66,7 @@ public:
     const Settings& Config() const override { return settings_; }
     TTitleList* TitleList() const { return titleList_; }
     TStatusPushBar* StatusLine() const { return status_; }
-    QWidget* ToolBar() const { return toolBar_; }
+    TitleToolbar& Toolbar() { return toolbar_; }
     platform::RegKey* OpenDialogKey() const { return openDialogKey_.get(); }
 
     // No log loaded exactly when the menu has at most 4 top-level items.
@@ -126,11 +127,6 @@ public:
     void RefreshArticleWindows();
     void RepaintMarkCount();
     void StatusLineClicked(int x);
-    TTitleToolBar* TitleToolBar() const { return titleToolBar_; }
-    const ToolbarFlags& ToolFlags() const { return toolFlags_; }
-    ToolbarTips& Tips() { return *tips_; }
-    void ToolbarTipCheck(int x, int y);
-    void HideToolTip();
     // Loads `fileName` as the only file unless it is already the only loaded log.
     void LoadNamedFile(const std::string& fileName);
     // The recent-file commands: entry n of the list.
@@ -197,9 +193,8 @@ private:
     std::string StatusText() const;
 
     TTitleList* CreateTitleList();
-    TTitleToolBar* CreateToolBar();
+    void CreateToolBar();
     void ApplyTitleListLook();
-    void ApplyToolFlags();
     void LogsClosed();
     // Parses the files into the store from file index `firstIndex` on, keeping only the
     // articles holding `searchText` when it is not empty.
@@ -233,7 +228,6 @@ private:
     void DeleteDuplicates();
     void MarkMarkedRead();
     void DeleteFiles();
-    void HideTipBefore(int id);
     void Resort(int order, int position);
     void Refill();
     void ChooseDisplayOrder(int order);
@@ -257,13 +251,10 @@ private:
     std::vector<std::string> arguments_;
     bool firstSize_ = true;
     TTitleList* titleList_ = nullptr;
-    QWidget* toolBar_ = nullptr;
     TStatusPushBar* status_ = nullptr;
     std::unique_ptr<platform::RegKey> openDialogKey_;
     bool setUpDone_ = false;
-    TTitleToolBar* titleToolBar_ = nullptr;
-    ToolbarFlags toolFlags_;
-    std::unique_ptr<ToolbarTips> tips_;
+    TitleToolbar toolbar_;
 };
 
 }  // namespace miruka

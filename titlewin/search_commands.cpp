@@ -163,10 +163,10 @@ void TMyWindow::SetUpAfterSearch()
     if (!state_.loadedFiles.empty())
         SetUpTitleMenu(state_.loadedFiles[static_cast<size_t>(state_.loadedFileCount)]);
     AddRecentFilesToMenu();
-    toolFlags_.AfterLoad(settings_.displayOrder, settings_.columnMode);
-    toolFlags_.Set(kNarrowButton, state_.searchResult);
-    toolFlags_.Set(kBackButton, state_.searchResult && state_.beforeSearchAvailable);
-    ApplyToolFlags();
+    toolbar_.Flags().AfterLoad(settings_.displayOrder, settings_.columnMode);
+    toolbar_.Flags().Set(kNarrowButton, state_.searchResult);
+    toolbar_.Flags().Set(kBackButton, state_.searchResult && state_.beforeSearchAvailable);
+    toolbar_.ApplyFlags();
     RepaintStatusLine();
 }
 

@@ -16,11 +16,6 @@ namespace miruka {
 
 namespace {
 
-// Commands that close a showing toolbar tip before they run.
-const int kTipHidingCommands[] = {CM_NEW_LOAD,      CM_APPEND_LOAD,     CM_EXTRACT,      CM_MOVE_ARTICLES,
-                                  CM_ISH_RESTORE,   CM_NEW_SEARCH,      CM_COLUMN_FORUM, CM_COLUMN_ID,
-                                  CM_COLUMN_FORUM_ID, CM_COLUMN_USER,   CM_OPEN_REPLACEABLE, CM_PREVIOUS_UNREAD};
-
 bool IsNoticeKindForSelection(int kind) { return kind == 3 || kind == 7; }
 
 }  // namespace
@@ -28,12 +23,6 @@ bool IsNoticeKindForSelection(int kind) { return kind == 3 || kind == 7; }
 const int kOrderCommands[7] = {CM_ORDER_FILE, CM_ORDER_REVERSE, CM_ORDER_FORUM, CM_ORDER_HEADER,
                                CM_ORDER_ID,   CM_ORDER_TIME,    CM_ORDER_TREE};
 const int kColumnCommands[5] = {CM_COLUMN_FORUM, CM_COLUMN_ID, CM_COLUMN_DATE, CM_COLUMN_FORUM_ID, CM_COLUMN_USER};
-
-void TMyWindow::HideTipBefore(int id)
-{
-    if (std::find(std::begin(kTipHidingCommands), std::end(kTipHidingCommands), id) != std::end(kTipHidingCommands))
-        HideToolTip();
-}
 
 // Answers the commands of this file; false for the others. Most of them need shown
 // titles: without any they do nothing, with some they start from a current position
@@ -111,8 +100,8 @@ void TMyWindow::ChooseDisplayOrder(int order)
         Refill();
     }
     RepaintStatusLine();
-    toolFlags_.ChooseOrder(order);
-    ApplyToolFlags();
+    toolbar_.Flags().ChooseOrder(order);
+    toolbar_.ApplyFlags();
     RefreshArticleWindows();   // the tree indent shows in order 6 only
 }
 
@@ -126,8 +115,8 @@ void TMyWindow::CommentTreeAtLast()
 void TMyWindow::ChooseColumnMode(int mode)
 {
     for (int m = 0; m < 5; ++m) MenuBar().Check(kColumnCommands[m], m == mode);
-    toolFlags_.ChooseColumn(mode);
-    ApplyToolFlags();
+    toolbar_.Flags().ChooseColumn(mode);
+    toolbar_.ApplyFlags();
     settings_.columnMode = mode;
     Refill();
     RefreshArticleWindows();

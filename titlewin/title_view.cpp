@@ -49,15 +49,11 @@ TTitleList* TMyWindow::CreateTitleList()
     return list;
 }
 
-TTitleToolBar* TMyWindow::CreateToolBar()
+void TMyWindow::CreateToolBar()
 {
-    titleToolBar_ = new TTitleToolBar(Client(), static_cast<int>(settings_.noDispFlagbtn),
-                                      static_cast<int>(settings_.noDispFlagbtn2), platform::ScreenWidth(),
-                                      [this](int command) { SendCommand(command); });
-    tips_ = std::make_unique<ToolbarTips>(this, Timer());
-    tips_->StartPolling(Client(), [this] { return settings_.toolBar == 1; }, titleToolBar_->OrderLabels());
-    ApplyToolFlags();
-    return titleToolBar_;
+    toolbar_.Create(this, Client(), Timer(), static_cast<int>(settings_.noDispFlagbtn),
+                    static_cast<int>(settings_.noDispFlagbtn2), platform::ScreenWidth(),
+                    [this](int command) { SendCommand(command); }, [this] { return settings_.toolBar == 1; });
 }
 
 void TMyWindow::ApplyTitleListLook()
@@ -121,11 +117,11 @@ void TMyWindow::SetUpTitleMenu(const std::string& fileName)
     if (!(state_.deletionPending && !state_.idSelection)) menu.Enable(CM_UNDO_DELETE, false);
     if (!state_.searchResult) {
         menu.Enable(CM_NARROW_SEARCH, false);
-        toolFlags_.Set(813, false);
+        toolbar_.Flags().Set(813, false);
     }
     if (!(state_.searchResult && state_.beforeSearchAvailable)) {
         menu.Enable(CM_BACK_BEFORE_SEARCH, false);
-        toolFlags_.Set(814, false);
+        toolbar_.Flags().Set(814, false);
     }
     if (state_.markCounter == 0) menu.Enable(CM_UNMARK_ALL, false);
     SetCaption(std::string("MIRUKA - ") + (state_.loadedFileCount != 0 ? std::string("ﾏﾙﾁﾌｧｲﾙ") : FileNameText(fileName)));
@@ -182,39 +178,12 @@ void TMyWindow::StatusLineClicked(int x)
     if (const int command = StatusSegmentCommand(segment)) SendCommand(command);
 }
 
-void TMyWindow::ApplyToolFlags()
-{
-    if (titleToolBar_) titleToolBar_->ApplyFlags(toolFlags_);
-}
-
 void TMyWindow::LogsClosed()
 {
-    toolFlags_.ClearAll();
-    ApplyToolFlags();
+    toolbar_.ClearFlags();
     AddRecentFilesToMenu();
 }
 
-void TMyWindow::ToolbarTipCheck(int x, int y)
-{
-    if (settings_.toolBar != 1 || !tips_ || !titleToolBar_) return;
-    tips_->Check(x, y, titleToolBar_->OrderLabels(), Client()->mapToGlobal(QPoint(x, y)));
-}
-
-void TMyWindow::HideToolTip()
-{
-    if (!tips_) return;
-    if (settings_.toolBar != 1 || !titleToolBar_) {
-        tips_->Hide();
-        return;
-    }
-    // A click may come before the idle check has seen the mouse on the button.
-    const QPoint mouse = Client()->mapFromGlobal(QCursor::pos());
-    tips_->HideAt(mouse.x(), mouse.y(), titleToolBar_->OrderLabels());
-}
-
-void TMyWindow::TimerFired(int id)
-{
-    if (id == kTipTimer && tips_) tips_->TimerFired();
-}
+void TMyWindow::TimerFired(int id) { toolbar_.TimerFired(id); }
 
 }  // namespace miruka

@@ -239,9 +239,9 @@ TEST_F(SearchWindow, SearchingChosenFilesShowsOnlyTheMatchesOfThem)
     EXPECT_TRUE(S().searchResult);
     EXPECT_EQ(W().Caption(), "MIRUKA - ﾏﾙﾁﾌｧｲﾙ");
     EXPECT_TRUE(W().MenuBar().IsEnabled(CM_NARROW_SEARCH));
-    EXPECT_TRUE(W().ToolFlags().Enabled(813));
+    EXPECT_TRUE(W().Toolbar().Flags().Enabled(813));
     EXPECT_FALSE(W().MenuBar().IsEnabled(CM_BACK_BEFORE_SEARCH));   // nothing was loaded before
-    EXPECT_FALSE(W().ToolFlags().Enabled(814));
+    EXPECT_FALSE(W().Toolbar().Flags().Enabled(814));
 }
 
 TEST_F(SearchWindow, NarrowingAndBackToTheFullLogs)
@@ -254,7 +254,7 @@ TEST_F(SearchWindow, NarrowingAndBackToTheFullLogs)
     EXPECT_EQ(DialogCalls(600), 0);   // the loaded logs, no file dialog
     EXPECT_EQ(S().shownCount, 2);
     EXPECT_TRUE(W().MenuBar().IsEnabled(CM_BACK_BEFORE_SEARCH));
-    EXPECT_TRUE(W().ToolFlags().Enabled(814));
+    EXPECT_TRUE(W().Toolbar().Flags().Enabled(814));
 
     script_.Answer(TypeAndPress("ﾐｶﾝ", 704));   // the same text as the search: nothing happens
     W().Command(CM_NARROW_SEARCH);
@@ -269,7 +269,7 @@ TEST_F(SearchWindow, NarrowingAndBackToTheFullLogs)
     EXPECT_EQ(S().shownCount, 4);   // the logs before the search, not the first result
     EXPECT_FALSE(S().searchResult);
     EXPECT_FALSE(W().MenuBar().IsEnabled(CM_NARROW_SEARCH));
-    EXPECT_FALSE(W().ToolFlags().Enabled(813));
+    EXPECT_FALSE(W().Toolbar().Flags().Enabled(813));
 }
 
 TEST_F(SearchWindow, NoMatchBringsTheLogsBackOrLeavesAnEmptyWindow)

@@ -123,10 +123,10 @@ TEST_F(TitleListWindow, LoadShowsTitlesMenuCaptionAndCounts)
     EXPECT_EQ(W().Caption(), "MIRUKA - " + a);
     EXPECT_NE(W().StatusLine()->Text().find("ｱｰﾃｨｸﾙ：12  ﾏｰｸ：0"), std::string::npos);
     EXPECT_EQ(Row(0).substr(0, 8), "  00001 ");
-    EXPECT_TRUE(W().ToolFlags().Enabled(802));
-    EXPECT_FALSE(W().ToolFlags().Enabled(806));   // file order is active
-    EXPECT_FALSE(W().ToolFlags().Enabled(815));   // forum column is active
-    EXPECT_FALSE(W().ToolFlags().Enabled(813));
+    EXPECT_TRUE(W().Toolbar().Flags().Enabled(802));
+    EXPECT_FALSE(W().Toolbar().Flags().Enabled(806));   // file order is active
+    EXPECT_FALSE(W().Toolbar().Flags().Enabled(815));   // forum column is active
+    EXPECT_FALSE(W().Toolbar().Flags().Enabled(813));
 
     W().Load(true, ForumLog("B.LOG", 3, 100));
     EXPECT_EQ(S().shownCount, 15);
@@ -139,8 +139,8 @@ TEST_F(TitleListWindow, TimeOrderAfterALoadChecksItsItemAndGreysItsButton)
     W().Load(false, ForumLog("A.LOG", 5));
     EXPECT_TRUE(W().MenuBar().IsChecked(CM_ORDER_TIME));
     EXPECT_FALSE(W().MenuBar().IsChecked(CM_ORDER_FILE));
-    EXPECT_FALSE(W().ToolFlags().Enabled(823));
-    EXPECT_TRUE(W().ToolFlags().Enabled(806));
+    EXPECT_FALSE(W().Toolbar().Flags().Enabled(823));
+    EXPECT_TRUE(W().Toolbar().Flags().Enabled(806));
 }
 
 TEST_F(TitleListWindow, AppendNeedsShownTitles)
@@ -253,7 +253,7 @@ TEST_F(TitleListWindow, CommentTreeIndentsComments)
 
 TEST_F(TitleListWindow, HiddenOrderButtonsAndTheirTips)
 {
-    const TTitleToolBar* bar = W().TitleToolBar();
+    const TTitleToolBar* bar = W().Toolbar().Bar();
     EXPECT_EQ(bar->Button(823), nullptr);
     EXPECT_EQ(bar->Button(808), nullptr);
     ASSERT_NE(bar->Button(806), nullptr);
@@ -264,20 +264,20 @@ TEST_F(TitleListWindow, HiddenOrderButtonsAndTheirTips)
     EXPECT_FALSE(bar->Button(802)->isEnabled());
     EXPECT_TRUE(bar->Button(801)->isEnabled());
 
-    ToolbarTips& tips = W().Tips();
+    ToolbarTips& tips = W().Toolbar().Tips();
     const char* const expected[4] = {"ｵﾘｼﾞﾅﾙ表示", "逆 順 表 示", "ﾍｯﾀﾞｰ順表示", "ＩＤ順表示"};
     for (int k = 0; k < 4; ++k) {
-        W().ToolbarTipCheck(382 + 32 * k + 10, 10);
+        W().Toolbar().TipCheck(382 + 32 * k + 10, 10);
         EXPECT_EQ(tips.Text(), expected[k]);
         EXPECT_TRUE(W().Timer().Running(kTipTimer));
-        W().ToolbarTipCheck(382 + 32 * k + 10, 40);   // below the buttons: no tip
+        W().Toolbar().TipCheck(382 + 32 * k + 10, 40);   // below the buttons: no tip
     }
 }
 
 TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
 {
-    ToolbarTips& tips = W().Tips();
-    W().ToolbarTipCheck(10, 10);
+    ToolbarTips& tips = W().Toolbar().Tips();
+    W().Toolbar().TipCheck(10, 10);
     EXPECT_EQ(tips.Tip(), nullptr);   // only when timer 789 fires
     tips.TimerFired();
     ASSERT_NE(tips.Tip(), nullptr);
@@ -286,8 +286,8 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
     EXPECT_FALSE(tips.Tip()->isActiveWindow());
     EXPECT_FALSE(W().Timer().Running(kTipTimer));
 
-    W().ToolbarTipCheck(40, 10);   // the next button replaces the tip
-    W().ToolbarTipCheck(40, 10);
+    W().Toolbar().TipCheck(40, 10);   // the next button replaces the tip
+    W().Toolbar().TipCheck(40, 10);
     EXPECT_EQ(tips.Text(), "追加読み込み");
     EXPECT_TRUE(W().Timer().Running(kTipTimer));
     tips.TimerFired();
@@ -296,12 +296,12 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
 
     tips.Tip()->close();           // closed by hand
     QCoreApplication::processEvents();
-    W().ToolbarTipCheck(41, 10);
-    W().ToolbarTipCheck(42, 10);
+    W().Toolbar().TipCheck(41, 10);
+    W().Toolbar().TipCheck(42, 10);
     EXPECT_TRUE(tips.Suppressed());
     EXPECT_FALSE(W().Timer().Running(kTipTimer));
-    W().ToolbarTipCheck(103, 10);  // a separator: the mouse left the button
-    W().ToolbarTipCheck(42, 10);
+    W().Toolbar().TipCheck(103, 10);  // a separator: the mouse left the button
+    W().Toolbar().TipCheck(42, 10);
     EXPECT_TRUE(W().Timer().Running(kTipTimer));
 }
 
@@ -311,14 +311,14 @@ TEST_F(TitleListWindow, NoTipForTheButtonJustClicked)
 {
     W().Load(false, ForumLog("A.LOG", 3));
     W().Command(CM_COLUMN_ID);                  // the ID column, so that the forum column has work to do
-    W().ToolbarTipCheck(290, 10);      // the last check saw the ID column button
+    W().Toolbar().TipCheck(290, 10);      // the last check saw the ID column button
     QCursor::setPos(W().Client()->mapToGlobal(QPoint(253, 10)));
     ASSERT_EQ(W().Client()->mapFromGlobal(QCursor::pos()), QPoint(253, 10));
     W().Command(CM_COLUMN_FORUM);                  // the forum column button, clicked at once
-    W().ToolbarTipCheck(253, 10);
-    EXPECT_TRUE(W().Tips().Suppressed());
+    W().Toolbar().TipCheck(253, 10);
+    EXPECT_TRUE(W().Toolbar().Tips().Suppressed());
     EXPECT_FALSE(W().Timer().Running(kTipTimer));
-    W().ToolbarTipCheck(290, 10);      // on to the next button: its tip comes
+    W().Toolbar().TipCheck(290, 10);      // on to the next button: its tip comes
     EXPECT_TRUE(W().Timer().Running(kTipTimer));
 }
 
@@ -326,7 +326,7 @@ TEST_F(TitleListWindow, NoTipForTheButtonJustClicked)
 // new one follows, though the mouse then rests.
 TEST_F(TitleListWindow, APolledMoveToTheNextButtonBringsItsTip)
 {
-    ToolbarTips& tips = W().Tips();
+    ToolbarTips& tips = W().Toolbar().Tips();
     QCursor::setPos(W().Client()->mapToGlobal(QPoint(10, 10)));
     tips.PollOnce();
     tips.TimerFired();
@@ -547,8 +547,8 @@ TEST_F(TitleListWindow, ResortKeepsTheCurrentArticle)
     }
     W().Command(CM_COLUMN_FORUM_ID);
     EXPECT_TRUE(W().MenuBar().IsChecked(CM_COLUMN_FORUM_ID));
-    EXPECT_FALSE(W().ToolFlags().Enabled(818));
-    EXPECT_TRUE(W().ToolFlags().Enabled(815));
+    EXPECT_FALSE(W().Toolbar().Flags().Enabled(818));
+    EXPECT_TRUE(W().Toolbar().Flags().Enabled(815));
 }
 
 TEST_F(TitleListWindow, LastPlusTreeOpensAtTheLastArticleOfTheFile)

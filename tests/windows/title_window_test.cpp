@@ -16,6 +16,7 @@
 #include "store/article_base.h"
 #include "tests/windows/fresh_home.h"
 #include "titlewin/status_push_bar.h"
+#include "titlewin/toolbar.h"
 
 namespace miruka::testing {
 namespace {
@@ -500,7 +501,7 @@ TEST_F(TitleWindow, TheOpenDialogKeyFailingSkipsTheRestOfTheSetUp)
     EXPECT_EQ(m[0].text, "Software\\TORI\\MIRUKA\\MultiOpenDlgﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした");
     EXPECT_EQ(w->OpenDialogKey(), nullptr);
     EXPECT_EQ(w->Config().toolBar, 0u);
-    EXPECT_FALSE(w->ToolBar()->isHidden());   // hiding it was a skipped step
+    EXPECT_FALSE(w->Toolbar().Bar()->isHidden());   // hiding it was a skipped step
 }
 
 TEST_F(TitleWindow, ADamagedRegistryAtStartShowsTheMessagesAndRunsOnDefaults)
