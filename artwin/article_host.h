@@ -47,6 +47,10 @@ public:
     virtual const Settings& Config() const = 0;
     // True while the response editor started from an article window runs.
     virtual bool ResponseEditorRunning() const = 0;
+    // The response file a macro run wrote becomes the plain response file (ResProfile).
+    virtual void SetResponseProfile(const std::string& path) = 0;
+    // The macro file cannot be read: macro mode is off until the setting changes.
+    virtual void TurnMacroModeOff() = 0;
 
     // The article window table: the open windows, and a window's slot freed when it
     // closes.

@@ -84,7 +84,7 @@ void TChildWindow::Command(int id)
 {
     if (ContextHelpRuns(id)) return;
     if (id >= CM_ART_MACRO_FIRST && id <= CM_ART_MACRO_LAST) {
-        MacroItem();
+        MacroItem(id);
         return;
     }
     for (const CommandEntry& c : kCommands) {
@@ -123,14 +123,10 @@ void TChildWindow::TitleWindowToTop()
     host_.BringToFront();
 }
 
-// The response editor, response files, macro items, the web browser and the whole
-// article for the editor come with the response support; until then these commands
-// do nothing.
-void TChildWindow::EditorToFront() { HideTip(); }
+// Re-editing a response file needs the multi-file open dialog, and the first URL the
+// web browser start; until they come these commands do nothing.
 void TChildWindow::ReeditResponse() { HideTip(); }
-void TChildWindow::MacroItem() { HideTip(); }
 void TChildWindow::OpenFirstUrl() {}
-void TChildWindow::EditorStart() {}
 
 void TChildWindow::Mark()
 {

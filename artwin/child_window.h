@@ -63,6 +63,8 @@ public:
     void GoToArticle(int from, int to);
     void FindCommentSource();
     void HideTip();
+    // The response editor started or ended: the toolbar follows.
+    void EditorStateChanged();
 
 protected:
     void SizeChanged(int clientWidth, int clientHeight) override;
@@ -106,7 +108,9 @@ private:
     void TitleWindowToFront();       // 300
     void EditorToFront();            // 301
     void ReeditResponse();           // 352
-    void MacroItem();                // 353-362
+    void MacroItem(int id);          // 353-362
+    bool RunMacro(int number);
+    void StartResponseEditor(const std::string& file, bool take);
     void OpenFirstUrl();             // 363
     void EditorStart();              // 118
     void TitleWindowToTop();         // 403
@@ -146,6 +150,7 @@ private:
     DisplayRows rows_;
     int topRow_ = 0;
     int macroCategory_ = 0;
+    int responseLine_ = 0;
     int previousKind_ = -1;
     bool sourceFound_ = false;
     int sourcePosition_ = 0;

@@ -28,6 +28,7 @@
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/status_text.h"
 #include "titlewin/title_list.h"
+#include "artwin/response_editor.h"
 #include "titlewin/toolbar.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/title_list_rules.h"
@@ -500,5 +501,11 @@ void TMyWindow::Closing()
     AcceptDroppedFiles(false);
     openDialogKey_.reset();
 }
+
+}  // namespace miruka
+
+namespace miruka {
+
+bool TMyWindow::ResponseEditorRunning() const { return ResponseEditor::Instance().Running(); }
 
 }  // namespace miruka

@@ -91,7 +91,9 @@ public:
     void MarkRead(int position) override;
     void ToggleMarkAt(int position) override;
     void SetCommentDestination(int position, const char* number) override;
-    bool ResponseEditorRunning() const override { return false; }
+    bool ResponseEditorRunning() const override;
+    void SetResponseProfile(const std::string& path) override { settings_.resProfile = path; }
+    void TurnMacroModeOff() override { settings_.macroMode = false; }
     int OpenArticleWindows() const override { return state_.articleWindows.OpenCount(); }
     void ArticleWindowClosed(int slot) override;
     void RememberArticleWindowPlace(bool replaceable, const WindowPlace& place) override;

@@ -1,0 +1,168 @@
+#include "artwin/response_editor.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "platform/process.h"
+#include "titlewin/settings.h"
+
+namespace miruka {
+
+const char kEditorCaption[] = "ｴﾃﾞｨﾀｰｵｰﾌﾟﾝ不可！";
+const char kEditorNotSet[] = "ｴﾃﾞｨﾀｰの設定をしてください";
+const char kEditorRunning[] = "ｴﾃﾞｨﾀｰは既に起動しています";
+
+FileStamp FileStamp::Of(const std::string& path)
+{
+    FileStamp s;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return s;
+    s.taken = true;
+    s.size = st.st_size;
+    s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.inode = st.st_ino;
+    return s;
+}
+
+std::vector<std::string> EditorArguments(const std::string& editPara, int lineNumber, const std::string& file)
+{
+    std::vector<std::string> args;
+    if (!editPara.empty()) {
+        args = platform::SplitCommandWords(editPara);
+        if (args.empty()) args.emplace_back();
+        args.back() += std::to_string(lineNumber);
+    }
+    args.push_back(file);
+    return args;
+}
+
+ResponseEditor& ResponseEditor::Instance()
+{
+    static ResponseEditor editor;
+    return editor;
+}
+
+bool ResponseEditor::Running() const
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    return pid_ > 0;
+}
+
+bool ResponseEditor::Check(QWidget* parent, const Settings& settings) const
+{
+    if (settings.resEditor.empty() || settings.resEditor.find('*') != std::string::npos) {
+        platform::MessageBox(parent, kEditorNotSet, kEditorCaption, platform::Icon::Error);
+        return false;
+    }
+    if (Running()) {
+        platform::Beep();
+        platform::MessageBox(parent, kEditorRunning, kEditorCaption, platform::Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+void ResponseEditor::SetNewFile(bool created)
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    newFile_ = created;
+}
+
+std::string ResponseEditor::WriteTemporaryArticle(QWidget* parent, const std::vector<std::string>& rows)
+{
+    const std::string path = platform::CreatePrivateTemp(std::string(), "article");
+    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (f) {
+        for (const std::string& row : rows) ok = ok && std::fprintf(f, "%s\r\n", row.c_str()) >= 0;
+        ok = std::fclose(f) == 0 && ok;
+    }
+    if (!ok) {
+        if (!path.empty()) unlink(path.c_str());
+        platform::MessageBox(parent, "ファイルが作成できません。", path.empty() ? platform::ProgramDirectory() : path,
+                             platform::Icon::Error);
+        return std::string();
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    tempFile_ = true;
+    tempPath_ = path;
+    return path;
+}
+
+bool ResponseEditor::Start(QWidget* parent, const Settings& settings, const std::string& file, int lineNumber, bool take)
+{
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stamp_ = take ? FileStamp::Of(file) : FileStamp{};
+        if (file != tempPath_) responsePath_ = file;
+    }
+    const std::vector<std::string> args = EditorArguments(settings.editPara, lineNumber, file);
+    const pid_t pid = platform::StartProgram(settings.resEditor, args);
+    if (pid <= 0) {
+        std::string commandLine = settings.resEditor;
+        for (const std::string& a : args) commandLine += " " + a;
+        platform::Beep();
+        platform::MessageBox(parent, commandLine, "Failed to open Editor", platform::Icon::Error);
+        std::lock_guard<std::mutex> hold(lock_);
+        // Nothing watches these files now: a temporary article file goes at once, a
+        // response file stays for the user.
+        if (tempFile_ && file == tempPath_) unlink(tempPath_.c_str());
+        tempFile_ = false;
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        pid_ = pid;
+    }
+    std::thread(&ResponseEditor::Watch, this, pid).detach();
+    return true;
+}
+
+void ResponseEditor::KeepResponse()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    stamp_ = FileStamp{};
+}
+
+void ResponseEditor::Close()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    if (pid_ > 0) platform::CloseProgram(pid_);
+}
+
+void ResponseEditor::Watch(pid_t pid)
+{
+    platform::WaitProgram(pid);
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        pid_ = -1;
+        if (newFile_ && stamp_.taken && FileStamp::Of(responsePath_) == stamp_) {
+            newFile_ = false;
+            unlink(responsePath_.c_str());
+        }
+        if (tempFile_ && stamp_.taken && FileStamp::Of(tempPath_) == stamp_) {
+            tempFile_ = false;
+            unlink(tempPath_.c_str());
+            tempPath_.clear();
+        }
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [this] {
+            std::function<void()> ended;
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                ended = ended_;
+            }
+            if (ended) ended();
+        }, Qt::QueuedConnection);
+}
+
+}  // namespace miruka
