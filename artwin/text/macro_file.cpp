@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "artwin/text/response_file.h"
-#include "store/mfile.h"
 #include "store/file_facts.h"
+#include "store/mfile.h"
 #include "store/text_utils.h"
 
 namespace miruka {
