@@ -347,6 +347,9 @@ void Loader::ReopenPrevious()
     Article* a = Record();
     if (a == nullptr) {   // nothing was ever started: the line belongs to no article
         ctx_.bodyOpen = false;
+        // There is no re-opened text to leave out when it closes; the next article
+        // that starts here is a real one and must be kept.
+        dropFirst_ = false;
         return;
     }
     if (restore) RestoreDropped(*a);
