@@ -41,6 +41,13 @@ pid_t StartProgram(const std::string& programSetting, const std::vector<std::str
     if (words.empty())
         return -1;
     words.insert(words.end(), args.begin(), args.end());
+    return StartArguments(std::move(words));
+}
+
+pid_t StartArguments(std::vector<std::string> words)
+{
+    if (words.empty() || words.front().empty())
+        return -1;
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());

@@ -13,6 +13,8 @@ std::vector<std::string> SplitCommandWords(const std::string& setting);
 // Starts the program; returns its process id, or -1 when it could not be started
 // (not found, not executable). The child is not waited for here.
 pid_t StartProgram(const std::string& programSetting, const std::vector<std::string>& args);
+// The same with the words already made: `arguments` is the program and its arguments.
+pid_t StartArguments(std::vector<std::string> arguments);
 // Waits for a started program to end (used by the editor watcher thread); returns
 // its exit status, or -1.
 int WaitProgram(pid_t pid);

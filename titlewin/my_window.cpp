@@ -258,6 +258,8 @@ void TMyWindow::Command(int id)
         return;
     if (IshCommand(id))
         return;
+    if (ProgramCommand(id))
+        return;
     if (SearchCommand(id))
         return;
     if (ReportCommand(id) || LogCutCommand(id))

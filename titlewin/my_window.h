@@ -112,6 +112,10 @@ public:
     void CloseAllArticleWindows();
     // Ends the loaded logs before an outside program may change them.
     void CloseLoadedLogs();
+    // Starts the editor (ResEditor) on `fileName` with the line parameter (may be
+    // empty), without a shell; a failed start beeps and shows the command line with
+    // the caption "Failed to open Editor" (program_commands.cpp).
+    virtual void StartEditor(const std::string& fileName, const std::string& parameters);
 
     void RepaintStatusLine();
 
@@ -182,7 +186,6 @@ protected:
     // Hooks of the resume files, the external editor and the response editor.
     virtual void ReadResumeFile() {}
     virtual void MergeResumeFile() {}
-    virtual void StartEditor(const std::string& fileName, const std::string& parameters) { (void)fileName; (void)parameters; }
 
     // Opens the command's help topic when the context-help mode is on.
     bool ContextHelpCheck(int id);
@@ -206,6 +209,14 @@ private:
     bool TitleCommand(int id);
     bool FileCommand(int id);
     bool IshCommand(int id);
+    bool ProgramCommand(int id);
+    void EditorStart();
+    void SoftStart();
+    std::string ChooseProgramFile(const std::string& setting, const std::string& title);
+    void SetEditor();
+    void ChooseProgramSetting(std::string& setting, const std::string& title);
+    void SetEditPara();
+    void EditDirectorySetting(std::string& setting, const std::string& caption, const std::string& prompt);
     void IshRestore();
     void Extract(bool withoutIsh);
     void MoveMarked();

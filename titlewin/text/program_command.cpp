@@ -1,0 +1,69 @@
+#include "titlewin/text/program_command.h"
+
+namespace miruka {
+
+bool ProgramNotSet(const std::string& setting)
+{
+    return setting.find('*') != std::string::npos;
+}
+
+std::vector<std::string> CommandWords(const std::string& setting)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : setting) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+std::string EditorLineParameter(const std::string& editPara, long line)
+{
+    if (editPara.empty()) return std::string();
+    return editPara + std::to_string(line);
+}
+
+ProgramCommandLine EditorCommandLine(const std::string& resEditor, const std::string& parameter,
+                                     const std::string& file)
+{
+    ProgramCommandLine line;
+    line.arguments = CommandWords(resEditor);
+    for (std::string& word : CommandWords(parameter)) line.arguments.push_back(std::move(word));
+    line.arguments.push_back(file);
+    line.text = resEditor + " " + parameter + " " + file;
+    return line;
+}
+
+ProgramCommandLine SoftCommandLine(const std::string& softName, const std::string& file)
+{
+    ProgramCommandLine line;
+    line.arguments = CommandWords(softName);
+    line.arguments.push_back(file);
+    line.text = softName + " " + file;
+    return line;
+}
+
+bool AcceptableEditor(const std::string& path)
+{
+    return path.find("MIRUKA") == std::string::npos;
+}
+
+std::string DirectorySettingOf(const std::string& typed)
+{
+    if (typed.empty() || typed.back() == '/') return typed;
+    return typed + "/";
+}
+
+}  // namespace miruka
