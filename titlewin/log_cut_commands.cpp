@@ -123,8 +123,7 @@ void TMyWindow::EditLogCutFile()
         platform::MessageBox(this, "ｴﾃﾞｨﾀｰｵｰﾌﾟﾝ不可！\r\nｴﾃﾞｨﾀｰの設定をしてください", kCaption, Icon::Error);
         return;
     }
-    platform::MessageBox(this, FileNameText(settings_.logCutFile) + "\r\nをｴﾃﾞｨﾀｰで開くことはまだ出来ません", kCaption,
-                         Icon::Information);
+    StartEditor(settings_.logCutFile, std::string());
 }
 
 void TMyWindow::ToggleLogCutQuestion()

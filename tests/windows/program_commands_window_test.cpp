@@ -110,6 +110,15 @@ TEST_F(ProgramCommandsWindow, EditorWithoutLineOptionGetsOnlyTheLog)
     EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{log}));
 }
 
+TEST_F(ProgramCommandsWindow, LogCutDefinitionFileOpensInTheEditor)
+{
+    window_->Config().resEditor = recorder_;
+    window_->Config().editPara = "-l";
+    window_->Config().logCutFile = Home() + "MY CUT.DEF";
+    window_->Command(CM_EDIT_LOG_CUT_FILE);
+    EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{Home() + "MY CUT.DEF"}));
+}
+
 TEST_F(ProgramCommandsWindow, UnsetOrMissingEditor)
 {
     const std::string log = ForumLog("A.LOG");
