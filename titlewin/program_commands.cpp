@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/process.h"
+#include "store/cp932_text.h"
+#include "store/file_facts.h"
 #include "titlewin/my_window.h"
 #include "titlewin/text/program_command.h"
 
@@ -109,7 +111,7 @@ std::string TMyWindow::ChooseProgramFile(const std::string& setting, const std::
     state_.selectedFiles.clear();
     TMultiOpenDlg dialog(this, path, TMultiOpenDlg::kModeOther, state_.selectedFiles, title, OpenDialogKey());
     if (platform::RunDialog(dialog, TMultiOpenDlg::kResourceId) != platform::IdOk) return std::string();
-    if (platform::HasWildcard(path)) {
+    if (HasWildcard(path)) {
         if (state_.selectedFiles.empty()) return std::string();
         path = state_.selectedFiles.front();
     }

@@ -47,7 +47,7 @@ protected:
     std::vector<std::string> RecordedArguments()
     {
         const std::string args = recorder_ + ".args";
-        for (int i = 0; i < 500 && !platform::FileExists(args); ++i) QThread::msleep(10);
+        for (int i = 0; i < 500 && !FileExists(args); ++i) QThread::msleep(10);
         std::vector<std::string> words;
         std::string all = ReadFile(args), word;
         for (char c : all) {
