@@ -65,6 +65,17 @@ ArticleBase::~ArticleBase()
 
 int ArticleBase::RegisterForum(const char* code, const char* name, int32_t number)
 {
+    if (lastForum_ >= 0) {
+        const ForumEntry* last = forums_[lastForum_];
+        if (last != nullptr && std::strcmp(last->code, code) == 0 && std::strcmp(last->name, name) == 0) return lastForum_;
+    }
+    const int index = FindOrAddForum(code, name, number);
+    if (forums_[index] != nullptr) lastForum_ = index;
+    return index;
+}
+
+int ArticleBase::FindOrAddForum(const char* code, const char* name, int32_t number)
+{
     for (int i = 0; i < kMaxForums; ++i) {
         ForumEntry* f = forums_[i];
         if (f == nullptr) {

@@ -80,9 +80,15 @@ public:
     void FreeSlot(int position);
 
 private:
+    int FindOrAddForum(const char* code, const char* name, int32_t number);
+
     std::array<Article*, kMaxArticles + 2> articles_{};
     std::array<Article*, 2> scratch_{};
     std::array<ForumEntry*, kMaxForums + 1> forums_{};
+    // The index RegisterForum found last. Entries are only appended after it, so while
+    // it names the same code and name it is still the first entry that does; a new
+    // table (a resume file's) forgets it.
+    int lastForum_ = -1;
     std::array<int32_t, kMaxGroups> groups_{};
     int32_t count_ = 0;
     int32_t overflow_ = 0;

@@ -223,6 +223,7 @@ int ArticleBase::LoadResume(const std::string& fileName)
         slot = nullptr;
     }
     for (size_t i = 0; i < newForums.size(); ++i) forums_[i] = newForums[i].release();
+    lastForum_ = -1;
     for (Article*& slot : articles_) {
         delete slot;
         slot = nullptr;
