@@ -744,46 +744,53 @@ bool FormsOf(const std::vector<uint32_t>& codes, std::vector<Form>& forms)
     return true;
 }
 
+#if defined(__SSE2__)
+// Whether a form starts in the 16 bytes at `at`; the byte after them must be readable.
+bool BlockHoldsAny(const unsigned char* at, const std::vector<Form>& set)
+{
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+    int hits = 0;
+    for (const Form& f : set) {
+        __m128i m = _mm_cmpeq_epi8(here, _mm_set1_epi8(static_cast<char>(f.bytes[0])));
+        if (f.length == 2) m = _mm_and_si128(m, _mm_cmpeq_epi8(after, _mm_set1_epi8(static_cast<char>(f.bytes[1]))));
+        hits |= _mm_movemask_epi8(m);
+    }
+    return hits != 0;
+}
+
+// 16 bytes at a time; the last block overlaps the one before it, and a text shorter
+// than a block is looked at in a copy padded with NULs (no form holds a NUL). The
+// text's NUL at text[length] is the byte after the last block.
+bool HoldsAnyByBlocks(const unsigned char* text, size_t length, const std::vector<Form>& set)
+{
+    if (length < 16) {
+        unsigned char padded[32] = {};
+        std::memcpy(padded, text, length);
+        return BlockHoldsAny(padded, set);
+    }
+    size_t at = 0;
+    for (; at + 16 <= length; at += 16)
+        if (BlockHoldsAny(text + at, set)) return true;
+    return at < length && BlockHoldsAny(text + length - 16, set);
+}
+#else
 bool HoldsForm(const unsigned char* text, size_t length, const Form& f)
 {
     if (f.length == 1) return std::memchr(text, f.bytes[0], length) != nullptr;
     return memmem(text, length, f.bytes, 2) != nullptr;
-}
-
-#if defined(__SSE2__)
-// Lines as the reader hands them out, joined ones included, are looked at 16 bytes at
-// a time in a padded copy; a longer text is searched form by form.
-constexpr size_t kShortText = 192;
-
-bool HoldsAnyShort(const unsigned char* text, size_t length, const std::vector<Form>& set)
-{
-    alignas(16) unsigned char padded[kShortText + 32];
-    std::memcpy(padded, text, length);
-    std::memset(padded + length, 0, 32);
-    for (size_t at = 0; at < length; at += 16) {
-        const __m128i here = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + at));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded + at + 1));
-        int hits = 0;
-        for (const Form& f : set) {
-            __m128i m = _mm_cmpeq_epi8(here, _mm_set1_epi8(static_cast<char>(f.bytes[0])));
-            if (f.length == 2) m = _mm_and_si128(m, _mm_cmpeq_epi8(after, _mm_set1_epi8(static_cast<char>(f.bytes[1]))));
-            hits |= _mm_movemask_epi8(m);
-        }
-        // The bytes of the padding hold no form: a form's bytes are never 0.
-        if (hits != 0) return true;
-    }
-    return false;
 }
 #endif
 
 bool HoldsAny(const unsigned char* text, size_t length, const std::vector<Form>& set)
 {
 #if defined(__SSE2__)
-    if (length <= kShortText) return HoldsAnyShort(text, length, set);
-#endif
+    return HoldsAnyByBlocks(text, length, set);
+#else
     for (const Form& f : set)
         if (HoldsForm(text, length, f)) return true;
     return false;
+#endif
 }
 
 WorkArea& Work()

@@ -272,6 +272,10 @@ TEST(CompiledPattern, AnswersAsTheMatcherForEveryLine)
         {"one character missing", "ミル\r\n", kNoMatch},
         {"after the end of the text", "ミル\0カ", kNoMatch},
         {"empty", "", kNoMatch},
+        {"across the first 16 bytes", "0123456789abcdeミルカ\r\n", {15, 15, 6, 3}},
+        {"at the end of a long line", "0123456789012345678901234567890123456ﾐﾙカ", {37, 37, 4, 3}},
+        {"a line of 16 bytes", "0123456789abcﾐﾙｶ", {13, 13, 3, 3}},
+        {"a long line without it", "0123456789012345678901234567890123456ﾐﾙ\r\n", kNoMatch},
     };
     for (const CompiledCase& c : cases) {
         MatchResult r;
