@@ -14,6 +14,7 @@
 #include "store/file_facts.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
+#include "titlewin/text/handle_table.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/title_list_rules.h"
 #include "titlewin/title_list.h"
@@ -27,17 +28,6 @@ using platform::Icon;
 const char kCaption[] = "MIRUKA";
 const char kDuplicateMarker[] = "99999999";
 const int kLoadTopic = 4001;
-
-std::vector<HandleName> HandleNames(const Settings& s)
-{
-    std::vector<HandleName> names;
-    for (int i = 0; i < s.handleCount && i < kMaxHandles; ++i) {
-        const HandleEntry& e = s.handles[static_cast<size_t>(i)];
-        names.push_back({std::string(e.id, strnlen(e.id, sizeof e.id)),
-                         std::string(e.handle, strnlen(e.handle, sizeof e.handle)), e.color});
-    }
-    return names;
-}
 
 }  // namespace
 
@@ -187,7 +177,7 @@ bool TMyWindow::BuildTitleList(bool searchMode)
         }
         Resort(settings_.displayOrder, state_.currentPosition);
     }
-    ApplyHandleTable(*state_.store, total, HandleNames(settings_));
+    ApplyHandleTable(*state_.store, total, HandleNamesOf(settings_));
     FillTitleList(total, state_.currentPosition, false);
     if (state_.resumeState == 1) update();
     state_.resumeState = 0;

@@ -119,6 +119,7 @@ void TMyWindow::Activated()
 
 void TMyWindow::SetUp()
 {
+    MenuBar().SetPopupHandler([this] { SettingsMenuState(); });
     AcceptDroppedFiles(true);
     openDialogKey_ = platform::Registry::Instance().CreateKey(kOpenDialogKey);
     if (!openDialogKey_) {
@@ -263,6 +264,8 @@ void TMyWindow::Command(int id)
     if (SearchCommand(id))
         return;
     if (ReportCommand(id) || LogCutCommand(id))
+        return;
+    if (SettingCommand(id))
         return;
     struct Entry {
         int id;

@@ -3,6 +3,8 @@
 // the toolbar, the status line and up to 19 article windows, keeps the program's file
 // tables and the settings, and is the command entry of every menu item, key of
 // keyboard table 99 and toolbar button.
+#include <QPointer>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ class QListWidget;
 namespace miruka {
 
 class ArticleBase;
+class THandleDlg;
 class TStatusPushBar;
 class TTitleList;
 class TTitleToolBar;
@@ -156,6 +159,12 @@ public:
     // Marks the marked articles deleted (after a question); `count` is not 0 after a
     // log cut of `count` articles into the group `name`.
     void DeleteMarked(const std::string& name, int count);
+    // ---- the settings menu (setting_commands.cpp) ----
+    // The handle registration window, opened unless one is open (also for the article
+    // window's ID and handle actions); null when it cannot be opened.
+    THandleDlg* OpenHandleRegistration();
+    THandleDlg* HandleRegistration() const;
+
     // The first size message uses the command line; tests wait for it with this.
     bool CommandLineUsed() const { return commandLine_.empty(); }
 
@@ -207,6 +216,27 @@ private:
                    const std::string& searchText = std::string());
     bool CheckRecentFile(const std::string& name);
     bool TitleCommand(int id);
+    bool SettingCommand(int id);
+    void SettingsMenuState();
+    void ToggleEditorArrange();
+    void ToggleEditorUp();
+    void ToggleBakFile();
+    void ChooseResProfile();
+    void ChooseMacroFile();
+    void EditExcludedIds();
+    void EditQuoteMark();
+    void ChooseTitleFont();
+    void ChooseArticleFont();
+    void ChooseSettingColor(int id);
+    void ToggleToolBar();
+    void ChooseUserColumns();
+    void ChooseHiddenButtons();
+    void EditPageMark();
+    void HandleRegistrationClosed();
+    // The handle table onto the loaded articles again, and the titles repainted.
+    void ReapplyHandles();
+    void RepaintTitles();
+    void ApplySettingsToArticleWindows();
     bool FileCommand(int id);
     bool IshCommand(int id);
     bool ProgramCommand(int id);
@@ -268,6 +298,7 @@ private:
     std::unique_ptr<platform::RegKey> openDialogKey_;
     bool setUpDone_ = false;
     TitleToolbar toolbar_;
+    QPointer<THandleDlg> handleDlg_;
 };
 
 }  // namespace miruka
