@@ -14,6 +14,7 @@
 #include "platform/help_viewer.h"
 #include "platform/modal.h"
 #include "platform/text.h"
+#include "store/cp932_text.h"
 
 namespace miruka {
 
@@ -200,9 +201,9 @@ void THandleDlg::PickColor(int index)
 std::string THandleDlg::Typed(QLineEdit* edit, bool& ok)
 {
     std::string text;
-    QString bad;
+    char32_t bad = 0;
     ok = platform::FromScreen(edit->text(), text, &bad);
-    if (!ok) platform::MessageBox(this, platform::UnmappableMessage(bad), "MIRUKA", platform::Icon::Warning);
+    if (!ok) platform::MessageBox(this, UnmappableMessage(bad), "MIRUKA", platform::Icon::Warning);
     return CutWhole(text, kTypedBytes);
 }
 
