@@ -326,7 +326,7 @@ void TMyWindow::RepaintTitles()
 
 void TMyWindow::ApplySettingsToArticleWindows()
 {
-    for (ArticleSlot& slot : state_.articleWindows) {
+    for (const ArticleSlot& slot : state_.articleWindows) {
         if (auto* w = qobject_cast<TChildWindow*>(slot.window.data())) w->ApplySettings();
         else if (slot.window) slot.window->update();
     }

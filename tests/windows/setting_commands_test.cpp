@@ -258,7 +258,7 @@ TEST_F(SettingCommands, TheToolbarSwitchTakesTheArticleWindowsAlong)
 {
     LoadSample();
     W().OpenSelectedArticle(false);
-    ASSERT_EQ(W().State().openArticleWindows, 1);
+    ASSERT_EQ(W().OpenArticleWindows(), 1);
     TChildWindow* child = nullptr;
     for (const ArticleSlot& s : W().State().articleWindows)
         if (s.window) child = qobject_cast<TChildWindow*>(s.window.data());
