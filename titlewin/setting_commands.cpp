@@ -21,6 +21,7 @@
 #include "titlewin/text/setting_values.h"
 #include "titlewin/text/title_list_rules.h"
 #include "titlewin/title_list.h"
+#include "titlewin/toolbar.h"
 
 namespace miruka {
 

@@ -21,6 +21,7 @@
 #include "store/article.h"
 #include "tests/windows/fresh_home.h"
 #include "titlewin/title_list.h"
+#include "titlewin/toolbar.h"
 
 namespace miruka::testing {
 namespace {
