@@ -36,7 +36,7 @@ std::vector<std::string> EditorArguments(const std::string& editPara, int lineNu
 {
     std::vector<std::string> args;
     if (!editPara.empty()) {
-        args = platform::SplitCommandWords(editPara);
+        args = CommandWords(editPara);
         if (args.empty()) args.emplace_back();
         args.back() += std::to_string(lineNumber);
     }

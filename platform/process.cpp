@@ -11,33 +11,9 @@ extern char** environ;
 
 namespace miruka::platform {
 
-std::vector<std::string> SplitCommandWords(const std::string& setting)
-{
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false, quoted = false;
-    for (char c : setting) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (inWord)
-                words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words.push_back(word);
-    return words;
-}
-
 pid_t StartProgram(const std::string& programSetting, const std::vector<std::string>& args)
 {
-    std::vector<std::string> words = SplitCommandWords(programSetting);
+    std::vector<std::string> words = CommandWords(programSetting);
     if (words.empty())
         return -1;
     words.insert(words.end(), args.begin(), args.end());

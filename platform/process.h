@@ -6,9 +6,9 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace miruka::platform {
+#include "store/command_words.h"
 
-std::vector<std::string> SplitCommandWords(const std::string& setting);
+namespace miruka::platform {
 
 // Starts the program; returns its process id, or -1 when it could not be started
 // (not found, not executable). The child is not waited for here.

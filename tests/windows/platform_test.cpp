@@ -63,7 +63,7 @@ TEST_F(Platform, FileNamesAtTheScreen)
 
 TEST_F(Platform, ProgramsStartWithoutAShell)
 {
-    EXPECT_EQ(platform::SplitCommandWords("\"/opt/my editor/ed\" -n  +5"),
+    EXPECT_EQ(CommandWords("\"/opt/my editor/ed\" -n  +5"),
               (std::vector<std::string>{"/opt/my editor/ed", "-n", "+5"}));
     // A file name with shell characters is one argument and is never interpreted.
     std::string out = Home() + "out $(touch pwned); 'q'.log";

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "store/command_words.h"
+
 namespace miruka {
 
 // A setting holding "*" names no program (the default "*" of a fresh setting).
 bool ProgramNotSet(const std::string& setting);
-
-// The words of a program setting.
-std::vector<std::string> CommandWords(const std::string& setting);
 
 // The editor's line parameter: "%s%ld" with EditPara and the line, or empty when
 // EditPara is empty.
