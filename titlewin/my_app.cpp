@@ -27,8 +27,6 @@ int RunMiruka(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("miruka"));
     ProgramGlobals& g = Globals();
     g.programDirectory = platform::ProgramDirectory();
-    g.helpFilePath = g.programDirectory + "MIRUKA.HLP";
-    g.tempFilePath = g.programDirectory + "$$$.TMP";
     g.commandLine = JoinCommandLine(argc, argv);
     TMyApp application(kAppName, g.commandLine, std::vector<std::string>(argv + 1, argv + argc));
     g.commandLine.clear();

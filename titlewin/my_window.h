@@ -44,8 +44,6 @@ extern const int kColumnCommands[5];
 // The globals of the program.
 struct ProgramGlobals {
     std::string programDirectory;   // P, ends with "/"
-    std::string helpFilePath;       // P + "MIRUKA.HLP" (the help pages are resources/help)
-    std::string tempFilePath;       // the temporary article file, made safely when needed
     std::string commandLine;        // the joined arguments, emptied once used
 };
 ProgramGlobals& Globals();
