@@ -4,6 +4,7 @@
 
 #include "app/command_ids.h"
 #include "artwin/article_host.h"
+#include "artwin/text/article_toolbar.h"
 #include "artwin/article_tool_bar.h"
 #include "artwin/child_title_bar.h"
 #include "artwin/child_window.h"
@@ -58,9 +59,9 @@ void TChildWindow::GoToArticle(int from, int to)
             if (host_.Config().macroMode) {
                 MacroButtonsByKind(target->kind);
             } else {
-                toolBar_->Enable(858, true);
-                toolBar_->Enable(859, false);
-                toolBar_->Enable(861, false);
+                toolBar_->Enable(BTN_MACRO_MSG, true);
+                toolBar_->Enable(BTN_MACRO_RES_MSG, false);
+                toolBar_->Enable(BTN_MACRO_RES_MAIL, false);
             }
             toolBar_->update();
         }

@@ -20,10 +20,10 @@ struct IconLook {
 
 // Windows blue, responses green, moves grey, the comment chain purple, help red.
 const IconLook kIcons[] = {
-    {851, "題", 0x2f6fd0}, {852, "編", 0x2f6fd0}, {858, "書", 0x2f9a4a}, {859, "返", 0x2f9a4a},
-    {860, "〒", 0x2f9a4a}, {861, "返〒", 0x2f9a4a}, {862, "再", 0x2f9a4a}, {854, "←", 0x606060},
-    {855, "▲", 0x606060}, {856, "▼", 0x606060}, {857, "→", 0x606060}, {853, "元", 0x7a3fb0},
-    {865, "先", 0x7a3fb0}, {864, "?", 0xb03030},
+    {BTN_TITLE_WINDOW, "題", 0x2f6fd0}, {BTN_EDITOR, "編", 0x2f6fd0}, {BTN_MACRO_MSG, "書", 0x2f9a4a}, {BTN_MACRO_RES_MSG, "返", 0x2f9a4a},
+    {BTN_MACRO_MAIL, "〒", 0x2f9a4a}, {BTN_MACRO_RES_MAIL, "返〒", 0x2f9a4a}, {BTN_REEDIT_RESPONSE, "再", 0x2f9a4a}, {BTN_PREVIOUS_ARTICLE, "←", 0x606060},
+    {BTN_PREVIOUS_PAGE, "▲", 0x606060}, {BTN_NEXT_PAGE, "▼", 0x606060}, {BTN_NEXT_ARTICLE, "→", 0x606060}, {BTN_COMMENT_SOURCE, "元", 0x7a3fb0},
+    {BTN_COMMENT_DESTINATION, "先", 0x7a3fb0}, {BTN_HELP, "?", 0xb03030},
 };
 
 }  // namespace

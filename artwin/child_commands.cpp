@@ -163,8 +163,8 @@ void TChildWindow::MenuState()
 
 void TChildWindow::ButtonStates()
 {
-    toolBar_->Enable(852, host_.ResponseEditorRunning());
-    for (int id = 858; id <= 861; ++id) toolBar_->Enable(id, false);
+    toolBar_->Enable(BTN_EDITOR, host_.ResponseEditorRunning());
+    for (int id = BTN_MACRO_MSG; id <= BTN_MACRO_RES_MAIL; ++id) toolBar_->Enable(id, false);
     const Article* a = Shown();
     if (host_.Config().macroMode && a != nullptr) MacroButtonsByKind(a->kind);
     NavigationButtons();
@@ -173,10 +173,10 @@ void TChildWindow::ButtonStates()
 void TChildWindow::MacroButtonsByKind(int kind)
 {
     const MacroItems items = MacroItemsForKind(kind);
-    toolBar_->Enable(858, items.msg);
-    toolBar_->Enable(859, items.resMsg);
-    toolBar_->Enable(860, items.mail);
-    toolBar_->Enable(861, items.resMail);
+    toolBar_->Enable(BTN_MACRO_MSG, items.msg);
+    toolBar_->Enable(BTN_MACRO_RES_MSG, items.resMsg);
+    toolBar_->Enable(BTN_MACRO_MAIL, items.mail);
+    toolBar_->Enable(BTN_MACRO_RES_MAIL, items.resMail);
 }
 
 void TChildWindow::NavigationButtons()

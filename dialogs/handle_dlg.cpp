@@ -122,9 +122,9 @@ void THandleDlg::BuildControls()
         connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) { PickEntry(list->row(item)); });
     };
     label("ＩＤ(&I):", 2, 6, 70);
-    box(781, 2, idEdit_, idList_);
+    box(kIdBox, 2, idEdit_, idList_);
     label("ハンドル(&H):", 76, 6, 70);
-    box(782, 76, handleEdit_, handleList_);
+    box(kHandleBox, 76, handleEdit_, handleList_);
     label("色(&C):", 151, 6, 30);
 
     sample_ = new ColorSample(this, [this] { return QColor(platform::ToQColor(SampleColor())); });
@@ -259,7 +259,7 @@ void THandleDlg::Delete()
 
 std::vector<std::string> THandleDlg::ListTexts(int id) const
 {
-    const QListWidget* list = id == 781 ? idList_ : handleList_;
+    const QListWidget* list = id == kIdBox ? idList_ : handleList_;
     std::vector<std::string> texts;
     for (int i = 0; i < list->count(); ++i) {
         std::string t;

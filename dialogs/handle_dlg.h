@@ -24,6 +24,8 @@ class THandleDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kResourceId = 780;
+    static constexpr int kIdBox = 781;
+    static constexpr int kHandleBox = 782;
     static constexpr int kColorCount = 16;
     static const Colorref kColors[kColorCount];
 

@@ -51,7 +51,7 @@ QPushButton* TLineTopperDlg::AddButton(int id, const char* text, int x, int y, i
 void TLineTopperDlg::BuildControls(int resourceId)
 {
     setModal(true);
-    const bool search = resourceId == 700;
+    const bool search = resourceId == kSearchDialog;
     box_ = new QComboBox(this);
     platform::SetControlId(box_, 701);
     box_->setEditable(true);

@@ -26,6 +26,9 @@ public:
                    std::string& result);
     ~TLineTopperDlg() override;
 
+    static constexpr int kSearchDialog = 700;
+    static constexpr int kQuoteMarkDialog = 750;
+
     // Button 1 (and 703, 704 of the search dialog): the text into the history and the
     // result; an empty text beeps and keeps the dialog open.
     void Confirm();

@@ -12,7 +12,7 @@ namespace miruka {
 class TSearchStrDlg : public TLineTopperDlg {
     Q_OBJECT
 public:
-    static constexpr int kResourceId = 700;
+    static constexpr int kResourceId = kSearchDialog;
 
     // `searchCurrentFiles` is the title window's flag, set by the confirming button.
     TSearchStrDlg(QWidget* parent, const std::string& caption, const std::string& prompt, std::string& result,

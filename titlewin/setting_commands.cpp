@@ -30,7 +30,6 @@ namespace {
 using platform::Icon;
 
 const char kCaption[] = "MIRUKA";
-const int kQuoteMarkDialog = 750;
 const size_t kLineTopperBytes = 30;
 const int kExcludedIdChars = 29;
 const int kPageMarkBytes = 2;
@@ -206,8 +205,8 @@ void TMyWindow::EditExcludedIds()
 void TMyWindow::EditQuoteMark()
 {
     std::string text = ">";
-    TLineTopperDlg dialog(this, kQuoteMarkDialog, "引用ﾏｰｸの設定", "ﾚｽ文書引用ﾏｰｸを入力", text);
-    if (platform::RunDialog(dialog, kQuoteMarkDialog) != 1) return;
+    TLineTopperDlg dialog(this, TLineTopperDlg::kQuoteMarkDialog, "引用ﾏｰｸの設定", "ﾚｽ文書引用ﾏｰｸを入力", text);
+    if (platform::RunDialog(dialog, TLineTopperDlg::kQuoteMarkDialog) != 1) return;
     if (text.size() > kLineTopperBytes) {
         // The setting holds 30 bytes: a longer mark is refused rather than cut.
         Warn(this, "引用ﾏｰｸは半角30文字(全角15文字)以内で入力下さい");

@@ -7,20 +7,20 @@ namespace miruka {
 const std::vector<ArticleToolButton>& ArticleToolButtons()
 {
     static const std::vector<ArticleToolButton> buttons = {
-        {851, CM_ART_TITLE_WINDOW_TO_FRONT, "ﾀｲﾄﾙ画面を最前へ", 6, false},
-        {852, CM_ART_EDITOR_TO_FRONT, "ﾚｽｴﾃﾞｨﾀを最前へ", 38, true},
-        {858, CM_ART_MACRO_MSG, "MSGを書く", 76, false},
-        {859, CM_ART_MACRO_RES_MSG, "ﾚｽMSGを書く", 108, false},
-        {860, CM_ART_MACRO_MAIL, "ﾒｰﾙを書く", 140, false},
-        {861, CM_ART_MACRO_RES_MAIL, "ﾚｽﾒｰﾙを書く", 172, false},
-        {862, CM_ART_REEDIT_RESPONSE, "ﾚｽﾌｧｲﾙの再編集", 204, true},
-        {854, CM_ART_PREVIOUS_ARTICLE, "前ｱｰﾃｨｸﾙ", 242, false},
-        {855, CM_ART_PREVIOUS_PAGE, "前ページ", 274, false},
-        {856, CM_ART_NEXT_PAGE, "次ページ", 306, false},
-        {857, CM_ART_NEXT_ARTICLE, "次ｱｰﾃｨｸﾙ", 338, false},
-        {853, CM_ART_COMMENT_SOURCE, "ｺﾒﾝﾄ元ｱｰﾃｨｸﾙ", 370, false},
-        {865, CM_ART_COMMENT_DESTINATION, "ｺﾒﾝﾄ先ｱｰﾃｨｸﾙ", 402, true},
-        {864, CM_HELP_CONTENTS, nullptr, 440, false},
+        {BTN_TITLE_WINDOW, CM_ART_TITLE_WINDOW_TO_FRONT, "ﾀｲﾄﾙ画面を最前へ", 6, false},
+        {BTN_EDITOR, CM_ART_EDITOR_TO_FRONT, "ﾚｽｴﾃﾞｨﾀを最前へ", 38, true},
+        {BTN_MACRO_MSG, CM_ART_MACRO_MSG, "MSGを書く", 76, false},
+        {BTN_MACRO_RES_MSG, CM_ART_MACRO_RES_MSG, "ﾚｽMSGを書く", 108, false},
+        {BTN_MACRO_MAIL, CM_ART_MACRO_MAIL, "ﾒｰﾙを書く", 140, false},
+        {BTN_MACRO_RES_MAIL, CM_ART_MACRO_RES_MAIL, "ﾚｽﾒｰﾙを書く", 172, false},
+        {BTN_REEDIT_RESPONSE, CM_ART_REEDIT_RESPONSE, "ﾚｽﾌｧｲﾙの再編集", 204, true},
+        {BTN_PREVIOUS_ARTICLE, CM_ART_PREVIOUS_ARTICLE, "前ｱｰﾃｨｸﾙ", 242, false},
+        {BTN_PREVIOUS_PAGE, CM_ART_PREVIOUS_PAGE, "前ページ", 274, false},
+        {BTN_NEXT_PAGE, CM_ART_NEXT_PAGE, "次ページ", 306, false},
+        {BTN_NEXT_ARTICLE, CM_ART_NEXT_ARTICLE, "次ｱｰﾃｨｸﾙ", 338, false},
+        {BTN_COMMENT_SOURCE, CM_ART_COMMENT_SOURCE, "ｺﾒﾝﾄ元ｱｰﾃｨｸﾙ", 370, false},
+        {BTN_COMMENT_DESTINATION, CM_ART_COMMENT_DESTINATION, "ｺﾒﾝﾄ先ｱｰﾃｨｸﾙ", 402, true},
+        {BTN_HELP, CM_HELP_CONTENTS, nullptr, 440, false},
     };
     return buttons;
 }
@@ -65,11 +65,11 @@ MacroItems MacroItemsForKind(int kind)
 bool ArticleButtonEnabled(int button, const ArticleButtonState& s)
 {
     switch (button) {
-    case 852: return s.editorRunning;
-    case 854: return s.position != 0;
-    case 857: return s.position < s.shownCount - 1;
-    case 853: return s.hasParent && s.sourceFound;
-    case 865: return s.hasDestination;
+    case BTN_EDITOR: return s.editorRunning;
+    case BTN_PREVIOUS_ARTICLE: return s.position != 0;
+    case BTN_NEXT_ARTICLE: return s.position < s.shownCount - 1;
+    case BTN_COMMENT_SOURCE: return s.hasParent && s.sourceFound;
+    case BTN_COMMENT_DESTINATION: return s.hasDestination;
     default: return true;
     }
 }

@@ -11,6 +11,24 @@ namespace miruka {
 constexpr int kArticleToolBarHeight = 38;
 constexpr int kArticleTipDelayMs = 250;
 
+// The buttons, named after the bitmaps they show.
+enum ArticleButton : int {
+    BTN_TITLE_WINDOW = 851,
+    BTN_EDITOR = 852,
+    BTN_COMMENT_SOURCE = 853,
+    BTN_PREVIOUS_ARTICLE = 854,
+    BTN_PREVIOUS_PAGE = 855,
+    BTN_NEXT_PAGE = 856,
+    BTN_NEXT_ARTICLE = 857,
+    BTN_MACRO_MSG = 858,
+    BTN_MACRO_RES_MSG = 859,
+    BTN_MACRO_MAIL = 860,
+    BTN_MACRO_RES_MAIL = 861,
+    BTN_REEDIT_RESPONSE = 862,
+    BTN_HELP = 864,
+    BTN_COMMENT_DESTINATION = 865,
+};
+
 struct ArticleToolButton {
     int id;               // the button and its bitmap: 851 ...
     int command;

@@ -160,7 +160,7 @@ TEST_F(SearchDialog, TheQuoteMarkDialogStartsWithItsStartTextOnTop)
 {
     {
         std::string mark = ">";
-        TLineTopperDlg d(nullptr, 750, "引用ﾏｰｸの設定", "ﾚｽ文書引用ﾏｰｸを入力", mark);
+        TLineTopperDlg d(nullptr, TLineTopperDlg::kQuoteMarkDialog, "引用ﾏｰｸの設定", "ﾚｽ文書引用ﾏｰｸを入力", mark);
         EXPECT_EQ(d.Items(), std::vector<std::string>{">"});
         EXPECT_EQ(d.EditText(), ">");
         Box(d)->setEditText(QStringLiteral("|"));
@@ -169,7 +169,7 @@ TEST_F(SearchDialog, TheQuoteMarkDialogStartsWithItsStartTextOnTop)
     }
     // The start text put on top shifts the remembered selection by one.
     std::string mark = "#";
-    TLineTopperDlg d(nullptr, 750, "引用ﾏｰｸの設定", "ﾚｽ文書引用ﾏｰｸを入力", mark);
+    TLineTopperDlg d(nullptr, TLineTopperDlg::kQuoteMarkDialog, "引用ﾏｰｸの設定", "ﾚｽ文書引用ﾏｰｸを入力", mark);
     EXPECT_EQ(d.Items(), (std::vector<std::string>{"#", "|", ">"}));
     EXPECT_EQ(d.SelectedIndex(), 0);
     EXPECT_EQ(d.EditText(), "#");

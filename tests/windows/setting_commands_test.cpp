@@ -288,7 +288,7 @@ TEST_F(SettingCommands, HiddenOrderButtonsAreChosenTwoAtATime)
     ModalAnswer look;
     std::vector<bool> enabled;
     look.fill = [&enabled](QDialog& d) {
-        for (int id = 631; id <= 636; ++id) enabled.push_back(platform::ControlById(&d, id)->isEnabled());
+        for (int id = TSelectSortDlg::kFirstButton; id < TSelectSortDlg::kFirstButton + 6; ++id) enabled.push_back(platform::ControlById(&d, id)->isEnabled());
         return 2;
     };
     script_.Answer(look);
@@ -369,7 +369,7 @@ TEST_F(SettingCommands, QuoteMarkAndPageMark)
     W().Command(CM_SET_QUOTE_MARK);
     EXPECT_EQ(offered, std::vector<std::string>{">"});
     EXPECT_EQ(W().Config().lineTopper, "| ");
-    EXPECT_EQ(script_.Calls().back().id, 750);
+    EXPECT_EQ(script_.Calls().back().id, TLineTopperDlg::kQuoteMarkDialog);
 
     typed = std::string(15, 'x') + "あいうえおかきくけこ";   // 35 bytes: more than the setting holds
     script_.Answer(quote);

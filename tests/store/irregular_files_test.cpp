@@ -47,7 +47,7 @@ class SpecialFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char dir[] = "/tmp/miruka-special-XXXXXX";
+        char dir[] = "/tmp/miruka-irregular-XXXXXX";
         ASSERT_NE(::mkdtemp(dir), nullptr);
         dir_ = dir;
         ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
