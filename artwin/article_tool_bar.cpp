@@ -1,7 +1,5 @@
 #include "artwin/article_tool_bar.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 
 #include "artwin/text/article_toolbar.h"
@@ -33,27 +31,7 @@ QIcon TArticleToolBar::IconFor(int id)
     const IconLook* look = nullptr;
     for (const IconLook& l : kIcons)
         if (l.id == id) look = &l;
-    QPixmap pixmap(26, 26);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor base = look ? QColor(look->color) : QColor(Qt::gray);
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(1, 1, 24, 24), 5, 5);
-    p.fillPath(frame, base);
-    p.setPen(base.darker(150));
-    p.drawPath(frame);
-    if (look) {
-        const QString glyph = platform::ToScreen(look->glyph);
-        QFont f = platform::FixedSystemFont();
-        f.setBold(true);
-        f.setPixelSize(glyph.size() >= 2 ? 11 : 16);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, 26, 26), Qt::AlignCenter, glyph);
-    }
-    p.end();
-    return QIcon(pixmap);
+    return look ? platform::ButtonIcon(look->glyph, look->color) : platform::ButtonIcon(nullptr, 0xa0a0a4);
 }
 
 TArticleToolBar::TArticleToolBar(QWidget* parent, std::function<void(int)> onCommand) : QWidget(parent)

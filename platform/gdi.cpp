@@ -5,6 +5,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPalette>
 #include <QScreen>
 
@@ -119,6 +123,31 @@ Colorref SystemColor(SysColor which)
     case SysColor::ButtonShadow: return FromQColor(p.color(QPalette::Dark));
     }
     return 0;
+}
+
+QIcon ButtonIcon(const char* glyph, unsigned rgb)
+{
+    QPixmap pixmap(26, 26);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor base{QRgb(rgb)};
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(1, 1, 24, 24), 5, 5);
+    p.fillPath(frame, base);
+    p.setPen(base.darker(150));
+    p.drawPath(frame);
+    if (glyph != nullptr) {
+        const QString text = ToScreen(glyph);
+        QFont f = FixedSystemFont();
+        f.setBold(true);
+        f.setPixelSize(text.size() >= 3 ? 9 : text.size() == 2 ? 11 : 16);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, 26, 26), Qt::AlignCenter, text);
+    }
+    p.end();
+    return QIcon(pixmap);
 }
 
 }  // namespace miruka::platform

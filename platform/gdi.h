@@ -10,6 +10,7 @@
 
 class QColor;
 class QFont;
+class QIcon;
 
 namespace miruka::platform {
 
@@ -67,5 +68,9 @@ std::vector<ScreenArea> ScreenAreas();
 
 enum class SysColor { Highlight, HighlightText, Window, WindowText, ButtonFace, ButtonShadow };
 Colorref SystemColor(SysColor which);
+
+// A toolbar button's 26-pixel icon drawn in code: a rounded square of `rgb` (0xRRGGBB)
+// with a short cp932 glyph in white; no glyph leaves the square empty.
+QIcon ButtonIcon(const char* glyph, unsigned rgb);
 
 }  // namespace miruka::platform

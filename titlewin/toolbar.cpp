@@ -2,8 +2,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QToolButton>
 
@@ -39,28 +37,7 @@ QIcon TTitleToolBar::IconFor(int id)
     const IconLook* look = nullptr;
     for (const IconLook& l : kIcons)
         if (l.id == id) look = &l;
-    QPixmap pixmap(26, 26);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor base = look ? QColor(look->color) : QColor(Qt::gray);
-    QPainterPath frame;
-    frame.addRoundedRect(QRectF(1, 1, 24, 24), 5, 5);
-    p.fillPath(frame, base);
-    p.setPen(base.darker(150));
-    p.drawPath(frame);
-    if (look) {
-        const QString glyph = platform::ToScreen(look->glyph);
-        QFont f = platform::FixedSystemFont();
-        f.setBold(true);
-        f.setPixelSize(glyph.size() >= 3 ? 9 : glyph.size() == 2 ? 11 : 16);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, 26, 26), Qt::AlignCenter, glyph);
-    }
-    p.end();
-    QIcon icon(pixmap);
-    return icon;
+    return look ? platform::ButtonIcon(look->glyph, look->color) : platform::ButtonIcon(nullptr, 0xa0a0a4);
 }
 
 TTitleToolBar::TTitleToolBar(QWidget* parent, int hidden1, int hidden2, int screenWidth,
