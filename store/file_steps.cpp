@@ -215,4 +215,16 @@ int SyncDirectoryOf(const std::string& path)
     return (r == EINVAL || r == EROFS) ? 0 : r;
 }
 
+bool WriteAllBytes(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace miruka

@@ -84,6 +84,11 @@ private:
     int64_t accepted_ = 0;
 };
 
+// Writes every byte to `fd`, again after an interruption or a short write; false (errno
+// set) on a failure. A plain write outside the injected faults, for the program's own
+// files (resume files, restored ISH files).
+bool WriteAllBytes(int fd, const char* data, size_t size);
+
 // The name steps; each returns 0 or the errno of its failure.
 int LinkFile(const std::string& from, const std::string& to);
 int RenameFile(const std::string& from, const std::string& to);   // atomic, replacing `to`

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <random>
 
+#include "store/file_steps.h"
+
 namespace miruka {
 
 namespace {
@@ -28,18 +30,6 @@ public:
 private:
     int fd_;
 };
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // The permission bits a newly made file gets from the user's umask.
 mode_t FileMode()
@@ -116,7 +106,7 @@ IshWritten WriteIshFile(const std::string& directory, const std::string& name, c
         result.error = Error("cannot create a file");
         return result;
     }
-    bool written = WriteAll(file.get(), bytes.data(), bytes.size()) && ::fchmod(file.get(), FileMode()) == 0;
+    bool written = WriteAllBytes(file.get(), bytes.data(), bytes.size()) && ::fchmod(file.get(), FileMode()) == 0;
     if (written && modified != nullptr) {
         const struct timespec times[2] = {{static_cast<time_t>(*modified), 0}, {static_cast<time_t>(*modified), 0}};
         ::futimens(file.get(), times);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/article_base.h"
+#include "store/file_steps.h"
 #include "store/regular_file.h"
 #include "store/store_messages.h"
 
@@ -86,18 +87,6 @@ bool ReadHead(std::FILE* f, Article& header, Article& last)
     return true;
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Writes `bytes` to a new file beside `fileName` and renames it over `fileName`; on any
 // failure the temporary file is removed and `fileName` is untouched.
 bool ReplaceFile(const std::string& fileName, const std::vector<char>& bytes)
@@ -105,7 +94,7 @@ bool ReplaceFile(const std::string& fileName, const std::vector<char>& bytes)
     std::string temp = fileName + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());   // exclusive create, mode 0600
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    bool ok = WriteAllBytes(fd, bytes.data(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(temp.c_str(), fileName.c_str()) == 0;
