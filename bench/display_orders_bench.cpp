@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/synthetic_log.h"
+#include "bench/bench_log.h"
 #include "store/article_base.h"
 #include "store/display_orders.h"
 
@@ -80,7 +80,7 @@ void FillSynthetic(ArticleBase& base)
 }
 
 // A store of the benchmarks and its load order. Source 0 is the generated benchmark log
-// (MIRUKA_BENCH_LOG when set, else bench/synthetic_log.h written to a temporary file),
+// (MIRUKA_BENCH_LOG when set, else tests/support/synthetic_log.h written to a temporary file),
 // source 1 the threaded table above.
 struct BenchStore {
     std::unique_ptr<ArticleBase> base = std::make_unique<ArticleBase>();

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/synthetic_log.h"
+#include "bench/bench_log.h"
 
 int main(int argc, char** argv)
 {

@@ -4,7 +4,7 @@
 // store and 16 MB.
 //
 // The log is MIRUKA_BENCH_LOG when set, else a synthetic log of 20000 articles and
-// about 40 MB written to a temporary file (bench/synthetic_log.h).
+// about 40 MB written to a temporary file (tests/support/synthetic_log.h).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -17,7 +17,7 @@
 #include <string>
 
 #include "bench/run_times.h"
-#include "bench/synthetic_log.h"
+#include "bench/bench_log.h"
 #include "store/article_base.h"
 #include "store/file_facts.h"
 #include "store/text_utils.h"

@@ -3,7 +3,7 @@
 // flush it to disk and rename it over an old copy) in the same run.
 //
 // The log is MIRUKA_BENCH_LOG when set, else a synthetic log of 20000 articles and
-// about 40 MB written to a temporary file (bench/synthetic_log.h).
+// about 40 MB written to a temporary file (tests/support/synthetic_log.h).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <string>
 
 #include "bench/run_times.h"
-#include "bench/synthetic_log.h"
+#include "bench/bench_log.h"
 #include "store/article_base.h"
 #include "store/article_extract.h"
 #include "store/log_rewrite.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/run_times.h"
-#include "bench/synthetic_log.h"
+#include "bench/bench_log.h"
 #include "store/pattern_matcher.h"
 #include "store/text_utils.h"
 

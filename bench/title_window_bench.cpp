@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench/run_times.h"
-#include "bench/synthetic_log.h"
+#include "bench/bench_log.h"
 #include "store/article_base.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/title_list_rules.h"

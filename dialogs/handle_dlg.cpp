@@ -15,6 +15,7 @@
 #include "platform/modal.h"
 #include "platform/text.h"
 #include "store/cp932_text.h"
+#include "store/text_utils.h"
 
 namespace miruka {
 
@@ -78,15 +79,15 @@ const Colorref THandleDlg::kColors[kColorCount] = {
     platform::Rgb(0, 191, 191),   platform::Rgb(0, 255, 255),   platform::Rgb(192, 192, 192), platform::Rgb(255, 255, 255),
 };
 
-THandleDlg::THandleDlg(QWidget* parent, Settings& settings, std::function<void()> applyTable,
-                       std::function<void()> closed)
-    : QDialog(parent), settings_(settings), applyTable_(std::move(applyTable)), closed_(std::move(closed))
+THandleDlg::THandleDlg(QWidget* parent, HandleTable& table, const Colorref& titleColor,
+                       std::function<void()> applyTable, std::function<void()> closed)
+    : QDialog(parent), table_(table), titleColor_(titleColor), applyTable_(std::move(applyTable)), closed_(std::move(closed))
 {
     setObjectName(QStringLiteral("THandleDlg"));
     setWindowTitle(platform::ToScreen("ハンドルの設定"));
     setModal(false);
     BuildControls();
-    boxes_ = BoxesOf(settings_);
+    boxes_ = BoxesOf(table_);
     ShowBoxes();
     delete_->setEnabled(false);
     g_open = this;
@@ -179,13 +180,13 @@ void THandleDlg::SetHandleText(const std::string& cp932) { handleEdit_->setText(
 
 void THandleDlg::PickEntry(int position)
 {
-    if (position < 0 || position >= settings_.handleCount) return;
+    if (position < 0 || position >= table_.handleCount) return;
     idList_->setCurrentRow(position);
     handleList_->setCurrentRow(position);
     idEdit_->setText(idList_->item(position)->text());
     handleEdit_->setText(handleList_->item(position)->text());
     delete_->setEnabled(true);
-    currentColor_ = settings_.handles[static_cast<size_t>(position)].color;
+    currentColor_ = table_.handles[static_cast<size_t>(position)].color;
     sample_->update();
     colorList_->clearSelection();
 }
@@ -214,7 +215,7 @@ void THandleDlg::Register()
     if (!ok) return;
     const std::string handle = Typed(handleEdit_, ok);
     if (!ok) return;
-    switch (RegisterHandle(settings_, boxes_, id, handle, currentColor_)) {
+    switch (RegisterHandle(table_, boxes_, id, handle, currentColor_)) {
     case RegisterResult::TableFull:
         platform::Beep();
         platform::MessageBox(this, "最大登録数２００個を超えています。", kErrorCaption, platform::Icon::Warning);
@@ -245,11 +246,11 @@ void THandleDlg::Register()
 void THandleDlg::Delete()
 {
     const int p = idList_->currentRow();
-    if (!delete_->isEnabled() || p < 0 || p >= settings_.handleCount) return;
-    HandleEntry& e = settings_.handles[static_cast<size_t>(p)];
+    if (!delete_->isEnabled() || p < 0 || p >= table_.handleCount) return;
+    HandleEntry& e = table_.handles[static_cast<size_t>(p)];
     std::memcpy(e.handle, e.id, sizeof e.id);
     if (applyTable_) applyTable_();
-    DeleteHandle(settings_, boxes_, p);
+    DeleteHandle(table_, boxes_, p);
     // Once more without the entry: its articles lose its colour as well as its handle.
     if (applyTable_) applyTable_();
     ShowBoxes();
@@ -273,7 +274,7 @@ bool THandleDlg::DeleteEnabled() const { return delete_->isEnabled(); }
 int THandleDlg::SelectedColor() const { return colorList_->selectedItems().isEmpty() ? -1 : colorList_->currentRow(); }
 Colorref THandleDlg::SampleColor() const
 {
-    return currentColor_ == kNoHandleColor ? settings_.titleColor : static_cast<Colorref>(currentColor_);
+    return currentColor_ == kNoHandleColor ? titleColor_ : static_cast<Colorref>(currentColor_);
 }
 
 void THandleDlg::done(int result)

@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "titlewin/settings.h"
-#include "titlewin/text/handle_table.h"
+#include "dialogs/text/handle_table.h"
+#include "platform/gdi.h"
 
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace miruka {
+
+using platform::Colorref;
 
 class THandleDlg : public QDialog {
     Q_OBJECT
@@ -29,9 +31,11 @@ public:
     static constexpr int kColorCount = 16;
     static const Colorref kColors[kColorCount];
 
-    // `applyTable` is called after a deletion put the entry's ID over its handle (the
-    // articles show the ID again); `closed` when the window has closed.
-    THandleDlg(QWidget* parent, Settings& settings, std::function<void()> applyTable, std::function<void()> closed);
+    // `table` and `titleColor` (the sample of the default colour) are the title window's
+    // settings. `applyTable` is called after a deletion put the entry's ID over its
+    // handle (the articles show the ID again); `closed` when the window has closed.
+    THandleDlg(QWidget* parent, HandleTable& table, const Colorref& titleColor, std::function<void()> applyTable,
+               std::function<void()> closed);
     ~THandleDlg() override;
 
     static THandleDlg* Find();
@@ -62,7 +66,8 @@ private:
     void ResetColor();
     std::string Typed(QLineEdit* edit, bool& ok);
 
-    Settings& settings_;
+    HandleTable& table_;
+    const Colorref& titleColor_;
     std::function<void()> applyTable_;
     std::function<void()> closed_;
     HandleBoxes boxes_;

@@ -12,7 +12,7 @@
 #include "platform/text.h"
 #include "store/cp932_text.h"
 #include "store/text_utils.h"
-#include "titlewin/text/search_history.h"
+#include "dialogs/text/search_history.h"
 
 namespace miruka {
 

@@ -1,7 +1,7 @@
 #pragma once
 // TLineTopperDlg (dialogs 700 and 750): one line of text asked for under a caption, with
 // the last ten texts entered under that caption offered in the drop-down list. The
-// history lives in the "TSearchStrDlg" key (titlewin/text/search_history.h). Controls
+// history lives in the "TSearchStrDlg" key (dialogs/text/search_history.h). Controls
 // carry their resource ids: 701 the edit-and-list box, 702 the prompt, 1 OK, 2 cancel.
 #include <QDialog>
 

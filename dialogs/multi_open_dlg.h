@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "titlewin/text/open_listing.h"
+#include "dialogs/text/open_listing.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -237,4 +237,15 @@ std::string NameFromTitle(const char* title)
     return text.size() > 16 ? std::string() : text;
 }
 
+std::string CutWhole(const std::string& text, int bytes)
+{
+    size_t end = 0;
+    while (end < text.size()) {
+        const size_t step = IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+        if (end + step > static_cast<size_t>(bytes)) break;
+        end += step;
+    }
+    return text.substr(0, end);
+}
+
 }  // namespace miruka

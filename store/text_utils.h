@@ -18,6 +18,8 @@ char* TrimBlanks(char* text);
 void CopyColumns(char* dest, const char* source, int column, int n);
 void ExpandTabs(char* dest, const char* source, int tabWidth);
 char* CutAtWidth(char* text, int n);
+// `text` kept to at most `bytes` bytes without splitting a double-byte character.
+std::string CutWhole(const std::string& text, int bytes);
 
 std::string Today();       // "YY/MM/DD" blank-padded: "97/ 5/ 3"
 int TodayNumber();         // YYMMDD

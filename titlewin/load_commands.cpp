@@ -14,7 +14,7 @@
 #include "store/file_facts.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
-#include "titlewin/text/handle_table.h"
+#include "dialogs/text/handle_table.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/title_list_rules.h"
 #include "titlewin/title_list.h"
@@ -177,7 +177,7 @@ bool TMyWindow::BuildTitleList(bool searchMode)
         }
         Resort(settings_.displayOrder, state_.currentPosition);
     }
-    ApplyHandleTable(*state_.store, total, HandleNamesOf(settings_));
+    ApplyHandleTable(*state_.store, total, HandleNamesOf(settings_.handleTable));
     FillTitleList(total, state_.currentPosition, false);
     if (state_.resumeState == 1) update();
     state_.resumeState = 0;

@@ -13,7 +13,7 @@
 #include "store/narrow_by_search.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
-#include "titlewin/text/search_history.h"
+#include "dialogs/text/search_history.h"
 #include "titlewin/toolbar.h"
 
 namespace miruka {

@@ -17,7 +17,7 @@
 #include "store/article_base.h"
 #include "titlewin/my_window.h"
 #include "titlewin/status_push_bar.h"
-#include "titlewin/text/handle_table.h"
+#include "dialogs/text/handle_table.h"
 #include "titlewin/text/setting_values.h"
 #include "titlewin/text/title_list_rules.h"
 #include "titlewin/title_list.h"
@@ -297,7 +297,7 @@ void TMyWindow::EditPageMark()
 THandleDlg* TMyWindow::OpenHandleRegistration()
 {
     if (handleDlg_) return handleDlg_.data();
-    handleDlg_ = new THandleDlg(this, settings_, [this] { ReapplyHandles(); }, [this] { HandleRegistrationClosed(); });
+    handleDlg_ = new THandleDlg(this, settings_.handleTable, settings_.titleColor, [this] { ReapplyHandles(); }, [this] { HandleRegistrationClosed(); });
     handleDlg_->show();
     return handleDlg_.data();
 }
@@ -313,7 +313,7 @@ void TMyWindow::HandleRegistrationClosed()
 void TMyWindow::ReapplyHandles()
 {
     if (!state_.store) return;
-    ApplyHandleTable(*state_.store, state_.store->Count(), HandleNamesOf(settings_));
+    ApplyHandleTable(*state_.store, state_.store->Count(), HandleNamesOf(settings_.handleTable));
     RefreshArticleWindows();
     RepaintTitles();
 }

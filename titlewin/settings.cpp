@@ -314,8 +314,8 @@ void SetDefaults(Settings& s, const SettingsEnvironment& env)
     s.pageMark = "￣";
     for (std::string& id : s.ownIds)
         id.clear();
-    s.handles = {};
-    s.handleCount = 0;
+    s.handleTable.handles = {};
+    s.handleTable.handleCount = 0;
 }
 
 void ReadSettings(Settings& s, const SettingsEnvironment& env)
@@ -382,13 +382,13 @@ void ReadSettings(Settings& s, const SettingsEnvironment& env)
         std::string ids;
         if (key->QueryString("PC-VanID", 129, ids))
             SplitOwnIds(ids, s.ownIds);
-        s.handleCount = 0;
+        s.handleTable.handleCount = 0;
         for (int n = 0; n < kMaxHandles; ++n) {
             std::string value;
             if (!key->QueryString(HandleName(n), 129, value) || value.empty())
                 break;
-            if (ParseHandleValue(value, s.handles[static_cast<size_t>(s.handleCount)]))
-                ++s.handleCount;
+            if (ParseHandleValue(value, s.handleTable.handles[static_cast<size_t>(s.handleTable.handleCount)]))
+                ++s.handleTable.handleCount;
         }
     } else {
         Tell("Software\\TORI\\MIRUKA\\Char ﾚｼﾞｽﾄﾘ に ｱｸｾｽ できませんでした");
@@ -472,10 +472,10 @@ void SaveSettings(Settings& s)
         key->SetString("LineTopper", s.lineTopper);
         key->SetString("PageMark", s.pageMark);
         key->SetString("PC-VanID", JoinOwnIds(s.ownIds));
-        s.handles[static_cast<size_t>(s.handleCount)].id[0] = '\0';
-        SortHandles(s.handles, s.handleCount);
-        for (int n = 0; n <= s.handleCount && n <= kMaxHandles; ++n) {
-            const HandleEntry& e = s.handles[static_cast<size_t>(n)];
+        s.handleTable.handles[static_cast<size_t>(s.handleTable.handleCount)].id[0] = '\0';
+        SortHandles(s.handleTable.handles, s.handleTable.handleCount);
+        for (int n = 0; n <= s.handleTable.handleCount && n <= kMaxHandles; ++n) {
+            const HandleEntry& e = s.handleTable.handles[static_cast<size_t>(n)];
             if (e.id[0]) {
                 char value[64];
                 std::snprintf(value, sizeof value, "%s,%s,%ld", e.id, e.handle, static_cast<long>(e.color));

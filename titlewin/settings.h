@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/text/handle_table.h"
 #include "platform/gdi.h"
 
 namespace miruka {
@@ -17,19 +18,9 @@ using platform::LogFontA;
 
 constexpr int kRecentFileCount = 12;
 constexpr int kOwnIdCount = 5;
-constexpr int kMaxHandles = 200;
-constexpr int32_t kNoHandleColor = 9999;
 
 struct WindowPlace {
     int32_t x = 0, y = 0, width = 0, height = 0;
-};
-
-// One entry of the handle table: ID (at most 8 bytes), handle name (at most 16 bytes
-// in a field of 18) and a colour, or kNoHandleColor for the default title colour.
-struct HandleEntry {
-    char id[9];
-    char handle[18];
-    int32_t color;
 };
 
 // What the defaults depend on: P (ends with "/"), the primary screen, system colours.
@@ -67,8 +58,7 @@ struct Settings {
     // "Char"
     std::string lineTopper, pageMark;
     std::array<std::string, kOwnIdCount> ownIds;     // PC-VanID, slots 1 to 5
-    std::array<HandleEntry, kMaxHandles + 1> handles{};  // one spare entry behind the table
-    int handleCount = 0;
+    HandleTable handleTable;    // HandleID00 ...
 };
 
 // Every value at its default.

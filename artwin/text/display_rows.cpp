@@ -1,10 +1,9 @@
 #include "artwin/text/display_rows.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstring>
 
+#include "store/file_facts.h"
 #include "store/line_classifier.h"
 #include "store/mfile.h"
 #include "store/text_utils.h"
@@ -231,9 +230,9 @@ bool LoadDisplayRows(const std::string& fileName, const Article& a, const RowSet
     // The reader cuts a range at the end of the file; a log shortened since the load
     // no longer holds the article. (The last article of a log without a final line end
     // reaches two bytes beyond it: the line end the reader adds.)
-    struct stat st;
+    const FileFacts log = FactsOf(fileName);
     const int64_t end = static_cast<int64_t>(a.offset) + a.length + 1;
-    if (stat(fileName.c_str(), &st) != 0 || static_cast<int64_t>(st.st_size) + 2 < end) return false;
+    if (!log.exists || log.size + 2 < end) return false;
     rows = RowBuilder(a, settings).Build(reader);
     return true;
 }

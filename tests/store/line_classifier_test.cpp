@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "bench/synthetic_log.h"
+#include "tests/support/synthetic_log.h"
 
 #include <string>
 
@@ -250,11 +250,11 @@ TEST(LineClassifier, NiftyTestsTakeNoLineTheirFirstCharacterTestPassesBy)
         }
         closedir(d);
     }
-    for (bench::LogMix mix : {bench::LogMix::kMixed, bench::LogMix::kForums}) {
+    for (synthetic::LogMix mix : {synthetic::LogMix::kMixed, synthetic::LogMix::kForums}) {
         char* buffer = nullptr;
         size_t size = 0;
         std::FILE* out = open_memstream(&buffer, &size);
-        bench::SyntheticLog(11, mix).Write(out, 200, 0);
+        synthetic::SyntheticLog(11, mix).Write(out, 200, 0);
         std::fclose(out);
         std::istringstream in(std::string(buffer, size));
         std::free(buffer);

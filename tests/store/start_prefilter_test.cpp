@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/synthetic_log.h"
+#include "tests/support/synthetic_log.h"
 #include "store/article_base.h"
 #include "store/log_loader.h"
 #include "store/mfile.h"
@@ -59,11 +59,11 @@ std::vector<std::string> CorpusLines()
         }
         closedir(d);
     }
-    for (bench::LogMix mix : {bench::LogMix::kMixed, bench::LogMix::kForums}) {
+    for (synthetic::LogMix mix : {synthetic::LogMix::kMixed, synthetic::LogMix::kForums}) {
         char* buffer = nullptr;
         size_t size = 0;
         std::FILE* out = open_memstream(&buffer, &size);
-        bench::SyntheticLog(5, mix).Write(out, 300, 0);
+        synthetic::SyntheticLog(5, mix).Write(out, 300, 0);
         std::fclose(out);
         AddLinesOf(std::string(buffer, size), lines);
         std::free(buffer);

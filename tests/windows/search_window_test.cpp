@@ -21,7 +21,7 @@
 #include "tests/store/log_files_fixture.h"
 #include "tests/windows/fresh_home.h"
 #include "titlewin/status_push_bar.h"
-#include "titlewin/text/search_history.h"
+#include "dialogs/text/search_history.h"
 #include "titlewin/title_list.h"
 
 namespace miruka::testing {

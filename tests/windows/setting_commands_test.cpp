@@ -407,8 +407,8 @@ protected:
         if (color >= 0) d.PickColor(color);
         d.Register();
     }
-    std::string Id(int n) { return W().Config().handles[static_cast<size_t>(n)].id; }
-    std::string Handle(int n) { return W().Config().handles[static_cast<size_t>(n)].handle; }
+    std::string Id(int n) { return W().Config().handleTable.handles[static_cast<size_t>(n)].id; }
+    std::string Handle(int n) { return W().Config().handleTable.handles[static_cast<size_t>(n)].handle; }
 };
 
 TEST_F(HandleRegistration, AHandleWithAColourDrawsItsTitlesAndSurvivesARestart)
@@ -426,8 +426,8 @@ TEST_F(HandleRegistration, AHandleWithAColourDrawsItsTitlesAndSurvivesARestart)
     W().Command(CM_HANDLE_REGISTRATION);
     EXPECT_EQ(THandleDlg::Find(), &d);   // one window at most
     Register(d, id, "たろう", 3);
-    EXPECT_EQ(W().Config().handleCount, 1);
-    EXPECT_EQ(W().Config().handles[0].color, static_cast<int32_t>(platform::Rgb(255, 0, 0)));
+    EXPECT_EQ(W().Config().handleTable.handleCount, 1);
+    EXPECT_EQ(W().Config().handleTable.handles[0].color, static_cast<int32_t>(platform::Rgb(255, 0, 0)));
     EXPECT_EQ(d.CurrentColor(), kNoHandleColor);
     EXPECT_EQ(d.SelectedColor(), -1);
     EXPECT_FALSE(d.DeleteEnabled());
@@ -439,7 +439,7 @@ TEST_F(HandleRegistration, AHandleWithAColourDrawsItsTitlesAndSurvivesARestart)
     EXPECT_STREQ(W().ArticleAt(0)->handle, "たろう");
 
     Restart();
-    ASSERT_EQ(W().Config().handleCount, 1);
+    ASSERT_EQ(W().Config().handleTable.handleCount, 1);
     EXPECT_EQ(Handle(0), "たろう");
     LoadSample();
     EXPECT_EQ(W().TitleList()->RowAt(0).color, QColor(255, 0, 0));
@@ -450,7 +450,7 @@ TEST_F(HandleRegistration, AHandleWithAColourDrawsItsTitlesAndSurvivesARestart)
     EXPECT_TRUE(again.DeleteEnabled());
     EXPECT_EQ(again.CurrentColor(), static_cast<int32_t>(platform::Rgb(255, 0, 0)));
     again.Delete();
-    EXPECT_EQ(W().Config().handleCount, 0);
+    EXPECT_EQ(W().Config().handleTable.handleCount, 0);
     EXPECT_EQ(std::string(W().ArticleAt(0)->handle).substr(0, id.size()), id);
     EXPECT_EQ(W().TitleList()->RowAt(0).color, platform::ToQColor(W().Config().titleColor));
 }
@@ -472,20 +472,20 @@ TEST_F(HandleRegistration, RefusalsLeaveTheTableAsItWas)
         Register(d, c.id, c.handle);
         EXPECT_EQ(LastMessage(), c.message);
         EXPECT_EQ(script_.Messages().back().caption, c.caption);
-        EXPECT_EQ(W().Config().handleCount, 0);
+        EXPECT_EQ(W().Config().handleTable.handleCount, 0);
         EXPECT_TRUE(d.ListTexts(781).empty());
     }
     Register(d, " ab", "blank");   // a blank or "!" in front is accepted
     Register(d, "!cd", "bang");
-    EXPECT_EQ(W().Config().handleCount, 2);
+    EXPECT_EQ(W().Config().handleTable.handleCount, 2);
 
     for (int n = 2; n < kMaxHandles; ++n) Register(d, "ID" + std::to_string(n), "h");
-    EXPECT_EQ(W().Config().handleCount, kMaxHandles);
+    EXPECT_EQ(W().Config().handleTable.handleCount, kMaxHandles);
     const int beeps = script_.Beeps();
     Register(d, "ONEMORE", "h");
     EXPECT_EQ(LastMessage(), "最大登録数２００個を超えています。");
     EXPECT_EQ(script_.Beeps(), beeps + 1);
-    EXPECT_EQ(W().Config().handleCount, kMaxHandles);
+    EXPECT_EQ(W().Config().handleTable.handleCount, kMaxHandles);
     EXPECT_EQ(d.ListTexts(781).size(), static_cast<size_t>(kMaxHandles));
 }
 
@@ -493,7 +493,7 @@ TEST_F(HandleRegistration, NewOnTopKnownInPlaceCutWholeAndDeleteMovesUp)
 {
     THandleDlg& d = Open();
     Register(d, "ABC12345", "たろう");
-    EXPECT_EQ(W().Config().handles[0].color, kNoHandleColor);
+    EXPECT_EQ(W().Config().handleTable.handles[0].color, kNoHandleColor);
     // 17 bytes with a double-byte character across the 16th: cut before it.
     Register(d, "LONGHAND", "abcdefghijklmnoあ");
     EXPECT_EQ(Handle(0), "abcdefghijklmno");
@@ -502,24 +502,24 @@ TEST_F(HandleRegistration, NewOnTopKnownInPlaceCutWholeAndDeleteMovesUp)
     EXPECT_EQ(d.ListTexts(781)[0], "IDLONGER99");   // the box keeps what was typed
 
     Register(d, "abc12345", "はなこ", 9);
-    EXPECT_EQ(W().Config().handleCount, 3);
+    EXPECT_EQ(W().Config().handleTable.handleCount, 3);
     EXPECT_EQ(Id(2), "abc12345");
     EXPECT_EQ(Handle(2), "はなこ");
-    EXPECT_EQ(W().Config().handles[2].color, static_cast<int32_t>(platform::Rgb(0, 0, 255)));
+    EXPECT_EQ(W().Config().handleTable.handles[2].color, static_cast<int32_t>(platform::Rgb(0, 0, 255)));
     EXPECT_EQ(d.ListTexts(782), (std::vector<std::string>{"h", "abcdefghijklmnoあ", "はなこ"}));
 
     Register(d, "D4", "h4");
     Register(d, "E5", "h5");   // E5 D4 IDLONGER LONGHAND abc12345
     d.PickEntry(2);
     d.Delete();
-    EXPECT_EQ(W().Config().handleCount, 4);
+    EXPECT_EQ(W().Config().handleTable.handleCount, 4);
     EXPECT_EQ(d.ListTexts(781), (std::vector<std::string>{"E5", "D4", "LONGHAND", "abc12345"}));
     EXPECT_EQ(Id(2), "LONGHAND");
     EXPECT_EQ(Id(3), "abc12345");
     EXPECT_EQ(Id(4), "");
 
     Restart();   // saved sorted by ID
-    EXPECT_EQ(W().Config().handleCount, 4);
+    EXPECT_EQ(W().Config().handleTable.handleCount, 4);
     EXPECT_EQ(Open().ListTexts(781).size(), 4u);
 }
 

@@ -61,7 +61,7 @@ TEST_F(SettingsFile, AUserWithoutKeysGetsEveryDefault)
     EXPECT_EQ(s.resumDir, "\\");                            // not absolute: no resume files
     EXPECT_EQ(s.lineTopper, ">");
     EXPECT_EQ(s.pageMark, "￣");
-    EXPECT_EQ(s.handleCount, 0);
+    EXPECT_EQ(s.handleTable.handleCount, 0);
     EXPECT_FALSE(s.macroMode);
     EXPECT_EQ(s.main.x, 5);
     EXPECT_EQ(s.main.width, 1275);
@@ -196,13 +196,13 @@ TEST_F(SettingsFile, HandleTableIsReadUpToTheFirstMissingValue)
          u8"\"HandleID02\"=\"DEF00001,はなこ\"\n"
          u8"\"HandleID04\"=\"GHI00002,じろう,1\"\n");
     Settings s = Read();
-    ASSERT_EQ(s.handleCount, 2);
-    EXPECT_STREQ(s.handles[0].id, "ABC12345");
-    EXPECT_STREQ(s.handles[0].handle, "たろう");
-    EXPECT_EQ(s.handles[0].color, 255);
-    EXPECT_STREQ(s.handles[1].id, "DEF00001");
-    EXPECT_STREQ(s.handles[1].handle, "はなこ");
-    EXPECT_EQ(s.handles[1].color, kNoHandleColor);
+    ASSERT_EQ(s.handleTable.handleCount, 2);
+    EXPECT_STREQ(s.handleTable.handles[0].id, "ABC12345");
+    EXPECT_STREQ(s.handleTable.handles[0].handle, "たろう");
+    EXPECT_EQ(s.handleTable.handles[0].color, 255);
+    EXPECT_STREQ(s.handleTable.handles[1].id, "DEF00001");
+    EXPECT_STREQ(s.handleTable.handles[1].handle, "はなこ");
+    EXPECT_EQ(s.handleTable.handles[1].color, kNoHandleColor);
 }
 
 TEST_F(SettingsFile, HandleValueSplitting)
@@ -233,9 +233,9 @@ TEST_F(SettingsFile, HandleTableIsSavedSortedById)
          u8"\"HandleID07\"=\"OLD,old,1\"\n");
     Settings s = Read();
     const char* ids[] = {"MM", "BB", "ZZ", "AA", "QQ", "BB", "CC"};
-    s.handleCount = 0;
+    s.handleTable.handleCount = 0;
     for (const char* id : ids) {
-        HandleEntry& e = s.handles[static_cast<size_t>(s.handleCount++)];
+        HandleEntry& e = s.handleTable.handles[static_cast<size_t>(s.handleTable.handleCount++)];
         std::strcpy(e.id, id);
         std::strcpy(e.handle, "h");
         e.color = 3;

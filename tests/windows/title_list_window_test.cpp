@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/synthetic_log.h"
+#include "tests/support/synthetic_log.h"
 #include "dialogs/help_window.h"
 #include "dialogs/multi_open_dlg.h"
 #include "platform/text.h"
@@ -670,7 +670,7 @@ TEST_F(TitleListWindow, TheArticleLimitIsReportedOnceAndLoadingGoesOn)
     const std::string big = Home() + "BIG.LOG";
     std::FILE* out = std::fopen(big.c_str(), "wb");
     ASSERT_NE(out, nullptr);
-    bench::SyntheticLog(7).Write(out, kMaxArticles, int64_t(kMaxArticles) * 420);
+    synthetic::SyntheticLog(7).Write(out, kMaxArticles, int64_t(kMaxArticles) * 420);
     std::fclose(out);
     W().QueueDroppedFiles({ForumLog("A.LOG", 5), big, ForumLog("C.LOG", 5, 50)});
     W().Command(CM_NEW_LOAD);

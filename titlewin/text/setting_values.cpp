@@ -1,7 +1,6 @@
 #include "titlewin/text/setting_values.h"
 
 #include "store/text_utils.h"
-#include "titlewin/text/handle_table.h"
 
 namespace miruka {
 

@@ -72,4 +72,15 @@ void ApplyHandleTable(ArticleBase& store, int total, const std::vector<HandleNam
     }
 }
 
+std::vector<HandleName> HandleNamesOf(const HandleTable& table)
+{
+    std::vector<HandleName> names;
+    for (int i = 0; i < table.handleCount && i < kMaxHandles; ++i) {
+        const HandleEntry& e = table.handles[static_cast<size_t>(i)];
+        names.push_back({std::string(e.id, strnlen(e.id, sizeof e.id)),
+                         std::string(e.handle, strnlen(e.handle, sizeof e.handle)), e.color});
+    }
+    return names;
+}
+
 }  // namespace miruka

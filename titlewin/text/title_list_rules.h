@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/text/handle_table.h"
 #include "store/article_base.h"
 
 namespace miruka {
@@ -38,5 +39,7 @@ struct HandleName {
 // up to their first blank, ignoring ASCII case. An article without an entry gets the
 // default colour (kDefaultColor, drawn in TitleColor).
 void ApplyHandleTable(ArticleBase& store, int total, const std::vector<HandleName>& handles);
+// The table's entries 0 to count - 1 as the articles take them.
+std::vector<HandleName> HandleNamesOf(const HandleTable& table);
 
 }  // namespace miruka

@@ -9,12 +9,12 @@
 #include "platform/desktop.h"
 #include "platform/process.h"
 #include "platform/text.h"
-#include "tests/windows/fresh_home.h"
+#include "tests/platform/platform_home.h"
 
 namespace miruka::testing {
 namespace {
 
-class Platform : public FreshHome {};
+class Platform : public PlatformHome {};
 
 TEST_F(Platform, Cp932AtTheScreen)
 {

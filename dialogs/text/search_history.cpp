@@ -1,4 +1,4 @@
-#include "titlewin/text/search_history.h"
+#include "dialogs/text/search_history.h"
 
 #include <cstdio>
 

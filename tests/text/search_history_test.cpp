@@ -2,7 +2,7 @@
 // and where a confirmed text goes.
 #include <gtest/gtest.h>
 
-#include "titlewin/text/search_history.h"
+#include "dialogs/text/search_history.h"
 
 namespace miruka::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "titlewin/text/open_listing.h"
+#include "dialogs/text/open_listing.h"
 
 #include <strings.h>
 

@@ -1,4 +1,5 @@
-// Window tests run under the offscreen platform with one QApplication for all tests.
+// The platform and window tests run under the offscreen platform with one QApplication
+// for all tests.
 #include <QApplication>
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "store/file_facts.h"
-#include "titlewin/text/open_listing.h"
+#include "dialogs/text/open_listing.h"
 
 namespace miruka {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// A large synthetic capture log for the benchmarks, in one of two mixes:
+// A large synthetic capture log for the benchmarks and the tests, in one of two mixes:
 // - mixed: PC-VAN mail and SIG messages, NIFTY-Serve forum messages and Internet mail
 //   in their services' screen layouts, with cp932 body text of realistic line lengths,
 //   prompts between the articles, now and then a quoted block, a blank line or a line
@@ -7,14 +7,13 @@
 // - forums: about three quarters NIFTY-Serve forum messages under the conference
 //   header lines of their forums, a quarter PC-VAN mail, body lines of 40 to 76 bytes.
 // The same seed and mix give the same bytes.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace miruka::bench {
+namespace miruka::synthetic {
 
 enum class LogMix { kMixed, kForums };
 
@@ -274,42 +273,4 @@ private:
     int64_t bodyBytes_ = 1740;
 };
 
-// The sizes of the benchmarks' logs of each mix: articles and bytes.
-constexpr int kMixArticles[] = {20000, 15000};
-constexpr int64_t kMixBytes[] = {40LL << 20, 31LL << 20};
-
-// The mix of the benchmarks' synthetic logs: MIRUKA_BENCH_MIX ("mixed" or "forums"),
-// mixed when it is not set.
-inline LogMix BenchMix()
-{
-    LogMix mix = LogMix::kMixed;
-    if (const char* env = std::getenv("MIRUKA_BENCH_MIX")) LogMixNamed(env, &mix);
-    return mix;
-}
-
-// The log a benchmark loads: MIRUKA_BENCH_LOG when set, else a synthetic log of the
-// bench mix (20000 articles and about 40 MB, or 15000 and about 31 MB) written to a new
-// temporary file whose name starts with `prefix` (the caller removes it). Empty when it
-// cannot be written.
-inline std::string PrepareBenchLog(const char* prefix = "/tmp/miruka-bench-")
-{
-    if (const char* env = std::getenv("MIRUKA_BENCH_LOG")) return env;
-    std::string path = std::string(prefix) + "XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) return {};
-    std::FILE* out = fdopen(fd, "wb");
-    if (out == nullptr) {
-        close(fd);
-        return {};
-    }
-    const LogMix mix = BenchMix();
-    SyntheticLog log(19970503, mix);
-    const int64_t n = log.Write(out, kMixArticles[static_cast<int>(mix)], kMixBytes[static_cast<int>(mix)]);
-    if (std::fclose(out) != 0 || n <= 0) {
-        unlink(path.c_str());
-        return {};
-    }
-    return path;
-}
-
-}  // namespace miruka::bench
+}  // namespace miruka::synthetic

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "tests/windows/fresh_home.h"
+#include "tests/platform/platform_home.h"
 
 namespace miruka::testing {
 namespace {
@@ -17,7 +17,7 @@ using platform::Registry;
 
 const char kKey[] = "Software\\TORI\\MIRUKA\\File";
 
-class RegistryFile : public FreshHome {
+class RegistryFile : public PlatformHome {
 protected:
     int ValueCount()
     {
