@@ -2,7 +2,6 @@
 // window, the title list, the read flags and the title window's current position in step.
 #include <cstring>
 
-#include "app/command_ids.h"
 #include "artwin/article_host.h"
 #include "artwin/text/article_toolbar.h"
 #include "artwin/article_tool_bar.h"

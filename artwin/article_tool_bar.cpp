@@ -4,7 +4,6 @@
 
 #include "artwin/text/article_toolbar.h"
 #include "platform/gdi.h"
-#include "platform/text.h"
 
 namespace miruka {
 

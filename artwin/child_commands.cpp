@@ -12,12 +12,10 @@
 #include "artwin/article_tool_bar.h"
 #include "artwin/child_title_bar.h"
 #include "artwin/child_window.h"
-#include "artwin/inner_window.h"
 #include "artwin/text/article_toolbar.h"
 #include "dialogs/help_window.h"
 #include "platform/help_viewer.h"
 #include "platform/modal.h"
-#include "store/article_base.h"
 
 namespace miruka {
 

@@ -17,12 +17,10 @@
 #include "artwin/child_title_bar.h"
 #include "artwin/inner_window.h"
 #include "artwin/text/article_layout.h"
-#include "dialogs/help_window.h"
 #include "platform/gdi.h"
 #include "platform/modal.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
-#include "platform/text.h"
 #include "store/article_base.h"
 
 namespace miruka {

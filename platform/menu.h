@@ -52,6 +52,12 @@ public:
     bool Has(int id) const { return Find(id) != nullptr; }
     bool Enable(int id, bool on);
     bool Check(int id, bool on);
+    // Checks the item of group[chosen] and unchecks the group's other items.
+    template <size_t N>
+    void CheckOneOf(const int (&group)[N], int chosen)
+    {
+        for (size_t i = 0; i < N; ++i) Check(group[i], static_cast<int>(i) == chosen);
+    }
     bool Relabel(int id, const std::string& text);
     bool IsEnabled(int id) const;
     bool IsChecked(int id) const;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "store/article_base.h"
 #include "store/field_text.h"
 #include "store/line_text.h"
 #include "store/ref_number.h"

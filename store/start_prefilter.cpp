@@ -3,7 +3,6 @@
 #include <bitset>
 
 #include "store/line_text.h"
-#include "store/parser_context.h"
 
 namespace miruka {
 

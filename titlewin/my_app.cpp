@@ -25,11 +25,8 @@ int RunMiruka(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("miruka"));
-    ProgramGlobals& g = Globals();
-    g.programDirectory = platform::ProgramDirectory();
-    g.commandLine = JoinCommandLine(argc, argv);
-    TMyApp application(kAppName, g.commandLine, std::vector<std::string>(argv + 1, argv + argc));
-    g.commandLine.clear();
+    Globals().programDirectory = platform::ProgramDirectory();
+    TMyApp application(kAppName, JoinCommandLine(argc, argv), std::vector<std::string>(argv + 1, argv + argc));
     return application.Run();
 }
 

@@ -17,7 +17,6 @@
 #include "platform/modal.h"
 #include "platform/process.h"
 #include "platform/resources.h"
-#include "platform/text.h"
 #include "store/article_base.h"
 #include "store/cp932_text.h"
 #include "store/file_facts.h"
@@ -30,8 +29,6 @@
 #include "titlewin/title_list.h"
 #include "artwin/response_editor.h"
 #include "titlewin/toolbar.h"
-#include "titlewin/text/title_line.h"
-#include "titlewin/text/title_list_rules.h"
 
 namespace miruka {
 

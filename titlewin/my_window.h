@@ -44,7 +44,6 @@ extern const int kColumnCommands[5];
 // The globals of the program.
 struct ProgramGlobals {
     std::string programDirectory;   // P, ends with "/"
-    std::string commandLine;        // the joined arguments, emptied once used
 };
 ProgramGlobals& Globals();
 

@@ -7,7 +7,6 @@
 
 #include "dialogs/multi_open_dlg.h"
 #include "platform/desktop.h"
-#include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/process.h"
 #include "store/cp932_text.h"

@@ -47,10 +47,114 @@ std::string RecentName(int n)
     return name;
 }
 
-// Reads a string value with the destination size of the table (NUL included).
-void ReadText(const RegKey& key, const char* name, uint32_t size, std::string& value)
+// Where a value's default comes from.
+enum class Default { kText, kInProgramDirectory, kNumber, kHighlight, kHighlightText, kWindow };
+
+// A text value: its name, the size of its destination (NUL included: a longer stored
+// text counts as missing) and its default.
+struct TextValue {
+    const char* name;
+    std::string Settings::*field;
+    uint32_t size;
+    Default from;
+    const char* text;
+};
+
+// A 32-bit value (a switch, a number or a COLORREF) and its default.
+struct DwordValue {
+    const char* name;
+    uint32_t Settings::*field;
+    Default from;
+    uint32_t number;
+};
+
+// The values of each key in the order they are written.
+const TextValue kFileTexts[] = {
+    {"InputFile", &Settings::inputFile, 256, Default::kInProgramDirectory, "*.*"},
+    {"WriteFile", &Settings::writeFile, 82, Default::kInProgramDirectory, "*.*"},
+    {"ResEditor", &Settings::resEditor, 82, Default::kInProgramDirectory, "*"},
+    {"EditPara", &Settings::editPara, 12, Default::kText, ""},
+    {"WebExe", &Settings::webExe, 82, Default::kInProgramDirectory, "*"},
+    {"SoftName", &Settings::softName, 256, Default::kInProgramDirectory, "*"},
+    {"ResProfile", &Settings::resProfile, 82, Default::kInProgramDirectory, "*.*"},
+    {"ResDefFile", &Settings::resDefFile, 82, Default::kInProgramDirectory, "*.*"},
+    // Not an absolute path: resume files stay off until one is set.
+    {"Resumdir", &Settings::resumDir, 256, Default::kText, "\\"},
+    {"ISHdir", &Settings::ishDir, 256, Default::kText, "/"},
+    {"LogCutFile", &Settings::logCutFile, 256, Default::kInProgramDirectory, "*.*"},
+};
+
+// Written between the "Dif" value and the title font.
+const DwordValue kAtrSwitches[] = {
+    {"MakeBAKfile", &Settings::makeBakFile, Default::kNumber, 1},   // this spelling is written
+    {"LogCutDisp", &Settings::logCutDisp, Default::kNumber, 1},
+    {"LogCutOk", &Settings::logCutOk, Default::kNumber, 0},
+    {"Xish", &Settings::xish, Default::kNumber, 0},
+    {"ToolBar", &Settings::toolBar, Default::kNumber, 1},
+    {"DispForum", &Settings::dispForum, Default::kNumber, 1},
+    {"DispId", &Settings::dispId, Default::kNumber, 1},
+    {"DispYymm", &Settings::dispYymm, Default::kNumber, 1},
+    {"DispTime", &Settings::dispTime, Default::kNumber, 1},
+    {"NoDispFlagbtn", &Settings::noDispFlagbtn, Default::kNumber, 11},
+    {"NoDispFlagbtn2", &Settings::noDispFlagbtn2, Default::kNumber, 8},
+    {"ActBarColor", &Settings::actBarColor, Default::kHighlight, 0},
+    {"ActTextColor", &Settings::actTextColor, Default::kHighlightText, 0},
+    {"PageMarkColor", &Settings::pageMarkColor, Default::kHighlight, 0},
+    {"EditorFormALine", &Settings::editorFormALine, Default::kNumber, 1},
+    {"EditorUpPosition", &Settings::editorUpPosition, Default::kNumber, 1},
+    {"Tab", &Settings::tab, Default::kNumber, 8},
+    {"TitleColor", &Settings::titleColor, Default::kNumber, 0},
+};
+
+// Written between the title font and the article font.
+const DwordValue kAtrColours[] = {
+    {"TitleBkColor", &Settings::titleBkColor, Default::kWindow, 0},
+    {"ArtBkColor", &Settings::artBkColor, Default::kWindow, 0},
+    {"ArtColor", &Settings::artColor, Default::kNumber, 0},
+};
+
+const TextValue kCharTexts[] = {
+    {"LineTopper", &Settings::lineTopper, 31, Default::kText, ">"},
+    {"PageMark", &Settings::pageMark, 4, Default::kText, "￣"},
+};
+
+std::string DefaultText(const TextValue& v, const SettingsEnvironment& env)
 {
-    key.QueryString(name, size, value);
+    return v.from == Default::kInProgramDirectory ? env.programDirectory + v.text : std::string(v.text);
+}
+
+uint32_t DefaultDword(const DwordValue& v, const SettingsEnvironment& env)
+{
+    switch (v.from) {
+    case Default::kHighlight: return env.highlight;
+    case Default::kHighlightText: return env.highlightText;
+    case Default::kWindow: return env.window;
+    default: return v.number;
+    }
+}
+
+template <size_t N>
+void ReadTexts(const RegKey& key, const TextValue (&values)[N], Settings& s)
+{
+    for (const TextValue& v : values) key.QueryString(v.name, v.size, s.*v.field);
+}
+
+template <size_t N>
+void ReadDwords(const RegKey& key, const DwordValue (&values)[N], Settings& s)
+{
+    for (const DwordValue& v : values) key.QueryDword(v.name, s.*v.field);
+}
+
+template <size_t N>
+void SaveTexts(RegKey& key, const TextValue (&values)[N], const Settings& s)
+{
+    for (const TextValue& v : values) key.SetString(v.name, s.*v.field);
+}
+
+template <size_t N>
+void SaveDwords(RegKey& key, const DwordValue (&values)[N], const Settings& s)
+{
+    for (const DwordValue& v : values) key.SetDword(v.name, s.*v.field);
 }
 
 void ReadPlace(const RegKey& key, const char* name, WindowPlace& place)
@@ -264,19 +368,8 @@ void SortHandles(std::array<HandleEntry, kMaxHandles + 1>& h, int count)
 
 void SetDefaults(Settings& s, const SettingsEnvironment& env)
 {
-    const std::string& p = env.programDirectory;
     const int w = env.screenWidth, h = env.screenHeight;
-    s.inputFile = p + "*.*";
-    s.writeFile = p + "*.*";
-    s.resEditor = p + "*";
-    s.editPara.clear();
-    s.softName = p + "*";
-    s.webExe = p + "*";
-    s.resProfile = p + "*.*";
-    s.resDefFile = p + "*.*";
-    s.resumDir = "\\";     // not an absolute path: resume files stay off until one is set
-    s.ishDir = "/";
-    s.logCutFile = p + "*.*";
+    for (const TextValue& v : kFileTexts) s.*v.field = DefaultText(v, env);
     for (std::string& r : s.recentFiles)
         r.clear();
     s.macroMode = ComputeMacroMode(s.resDefFile);
@@ -287,31 +380,14 @@ void SetDefaults(Settings& s, const SettingsEnvironment& env)
     s.columnMode = 0;
     s.displayOrder = 0;
     s.noticeDisplay = 1;
-    s.makeBakFile = 1;
-    s.logCutDisp = 1;
-    s.logCutOk = 0;
-    s.xish = 0;
-    s.toolBar = 1;
-    s.dispForum = s.dispId = s.dispYymm = s.dispTime = 1;
-    s.noDispFlagbtn = 11;
-    s.noDispFlagbtn2 = 8;
-    s.actBarColor = env.highlight;
-    s.actTextColor = env.highlightText;
-    s.pageMarkColor = env.highlight;
-    s.editorFormALine = 1;
-    s.editorUpPosition = 1;
-    s.tab = 8;
-    s.titleColor = 0;
+    for (const DwordValue& v : kAtrSwitches) s.*v.field = DefaultDword(v, env);
+    for (const DwordValue& v : kAtrColours) s.*v.field = DefaultDword(v, env);
     s.titleFont = LogFontA{};
     s.titleFontStored = false;
-    s.titleBkColor = env.window;
-    s.artBkColor = env.window;
-    s.artColor = 0;
     s.artFont = LogFontA{};
     s.artFontStored = false;
 
-    s.lineTopper = ">";
-    s.pageMark = "￣";
+    for (const TextValue& v : kCharTexts) s.*v.field = DefaultText(v, env);
     for (std::string& id : s.ownIds)
         id.clear();
     s.handleTable.handles = {};
@@ -324,20 +400,10 @@ void ReadSettings(Settings& s, const SettingsEnvironment& env)
     Registry& registry = Registry::Instance();
 
     if (std::unique_ptr<RegKey> key = registry.CreateKey(kFileKey)) {
-        ReadText(*key, "InputFile", 256, s.inputFile);
-        ReadText(*key, "WriteFile", 82, s.writeFile);
-        ReadText(*key, "ResEditor", 82, s.resEditor);
-        ReadText(*key, "EditPara", 12, s.editPara);
-        ReadText(*key, "SoftName", 256, s.softName);
-        ReadText(*key, "WebExe", 82, s.webExe);
-        ReadText(*key, "ResProfile", 82, s.resProfile);
-        ReadText(*key, "ResDefFile", 82, s.resDefFile);
+        ReadTexts(*key, kFileTexts, s);
         s.macroMode = ComputeMacroMode(s.resDefFile);
-        ReadText(*key, "Resumdir", 256, s.resumDir);
-        ReadText(*key, "ISHdir", 256, s.ishDir);
-        ReadText(*key, "LogCutFile", 256, s.logCutFile);
         for (int n = 0; n < kRecentFileCount; ++n)
-            ReadText(*key, RecentName(n).c_str(), 256, s.recentFiles[static_cast<size_t>(n)]);
+            key->QueryString(RecentName(n), 256, s.recentFiles[static_cast<size_t>(n)]);
     } else {
         Tell("レジストリにアクセスできませんでした");
     }
@@ -354,31 +420,16 @@ void ReadSettings(Settings& s, const SettingsEnvironment& env)
             s.displayOrder = n[1];
             s.noticeDisplay = n[2];
         }
-        struct { const char* name; uint32_t* value; } dwords[] = {
-            {"MakeBAKFile", &s.makeBakFile},   {"LogCutDisp", &s.logCutDisp},
-            {"LogCutOk", &s.logCutOk},         {"Xish", &s.xish},
-            {"ToolBar", &s.toolBar},           {"DispForum", &s.dispForum},
-            {"DispId", &s.dispId},             {"DispYymm", &s.dispYymm},
-            {"DispTime", &s.dispTime},         {"NoDispFlagbtn", &s.noDispFlagbtn},
-            {"NoDispFlagbtn2", &s.noDispFlagbtn2}, {"ActBarColor", &s.actBarColor},
-            {"ActTextColor", &s.actTextColor}, {"PageMarkColor", &s.pageMarkColor},
-            {"EditorFormALine", &s.editorFormALine}, {"EditorUpPosition", &s.editorUpPosition},
-            {"Tab", &s.tab},                   {"TitleColor", &s.titleColor},
-        };
-        for (auto& d : dwords)
-            key->QueryDword(d.name, *d.value);
+        ReadDwords(*key, kAtrSwitches, s);
         s.titleFontStored = ReadFont(*key, "TitleFont", s.titleFont);
-        key->QueryDword("TitleBkColor", s.titleBkColor);
-        key->QueryDword("ArtBkColor", s.artBkColor);
-        key->QueryDword("ArtColor", s.artColor);
+        ReadDwords(*key, kAtrColours, s);
         s.artFontStored = ReadFont(*key, "ArtFont", s.artFont);
     } else {
         Tell("Software\\TORI\\MIRUKA\\Atrにアクセスできませんでした");
     }
 
     if (std::unique_ptr<RegKey> key = registry.CreateKey(kCharKey)) {
-        ReadText(*key, "LineTopper", 31, s.lineTopper);
-        ReadText(*key, "PageMark", 4, s.pageMark);
+        ReadTexts(*key, kCharTexts, s);
         std::string ids;
         if (key->QueryString("PC-VanID", 129, ids))
             SplitOwnIds(ids, s.ownIds);
@@ -404,21 +455,10 @@ void SaveSettings(Settings& s)
             Tell("Software\\TORI\\MIRUKA\\Fileﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした");
             return;
         }
-        if (s.inputFile.find('*') == std::string::npos)
-            WildcardOf(s.inputFile);
-        key->SetString("InputFile", s.inputFile);
-        if (s.writeFile.find('*') == std::string::npos)
-            WildcardOf(s.writeFile);
-        key->SetString("WriteFile", s.writeFile);
-        key->SetString("ResEditor", s.resEditor);
-        key->SetString("EditPara", s.editPara);
-        key->SetString("WebExe", s.webExe);
-        key->SetString("SoftName", s.softName);
-        key->SetString("ResProfile", s.resProfile);
-        key->SetString("ResDefFile", s.resDefFile);
-        key->SetString("Resumdir", s.resumDir);
-        key->SetString("ISHdir", s.ishDir);
-        key->SetString("LogCutFile", s.logCutFile);
+        for (std::string* path : {&s.inputFile, &s.writeFile})
+            if (path->find('*') == std::string::npos)
+                WildcardOf(*path);
+        SaveTexts(*key, kFileTexts, s);
         for (int n = 0; n < kRecentFileCount; ++n) {
             const std::string& entry = s.recentFiles[static_cast<size_t>(n)];
             if (!entry.empty())
@@ -440,24 +480,10 @@ void SaveSettings(Settings& s)
         key->SetString("Child", place(s.child));
         key->SetString("OnlyOneChild", place(s.onlyOneChild));
         key->SetString("Dif", Format("%d,%d,%d", s.columnMode, s.displayOrder, s.noticeDisplay, 0));
-        struct { const char* name; uint32_t value; } dwords[] = {
-            {"MakeBAKfile", s.makeBakFile},   {"LogCutDisp", s.logCutDisp},
-            {"LogCutOk", s.logCutOk},         {"Xish", s.xish},
-            {"ToolBar", s.toolBar},           {"DispForum", s.dispForum},
-            {"DispId", s.dispId},             {"DispYymm", s.dispYymm},
-            {"DispTime", s.dispTime},         {"NoDispFlagbtn", s.noDispFlagbtn},
-            {"NoDispFlagbtn2", s.noDispFlagbtn2}, {"ActBarColor", s.actBarColor},
-            {"ActTextColor", s.actTextColor}, {"PageMarkColor", s.pageMarkColor},
-            {"EditorFormALine", s.editorFormALine}, {"EditorUpPosition", s.editorUpPosition},
-            {"Tab", s.tab},                   {"TitleColor", s.titleColor},
-        };
-        for (auto& d : dwords)
-            key->SetDword(d.name, d.value);
+        SaveDwords(*key, kAtrSwitches, s);
         if (s.titleFontStored)
             key->SetBinary("TitleFont", &s.titleFont, sizeof s.titleFont);
-        key->SetDword("TitleBkColor", s.titleBkColor);
-        key->SetDword("ArtBkColor", s.artBkColor);
-        key->SetDword("ArtColor", s.artColor);
+        SaveDwords(*key, kAtrColours, s);
         if (s.artFontStored)
             key->SetBinary("ArtFont", &s.artFont, sizeof s.artFont);
         if (!Written(*key))
@@ -469,8 +495,7 @@ void SaveSettings(Settings& s)
             Tell("Software\\TORI\\MIRUKA\\Char ﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした");
             return;
         }
-        key->SetString("LineTopper", s.lineTopper);
-        key->SetString("PageMark", s.pageMark);
+        SaveTexts(*key, kCharTexts, s);
         key->SetString("PC-VanID", JoinOwnIds(s.ownIds));
         s.handleTable.handles[static_cast<size_t>(s.handleTable.handleCount)].id[0] = '\0';
         SortHandles(s.handleTable.handles, s.handleTable.handleCount);

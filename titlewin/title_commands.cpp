@@ -4,11 +4,9 @@
 #include "artwin/child_window.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
-#include "store/display_orders.h"
 #include "store/jump_queries.h"
 #include "store/marks.h"
 #include "titlewin/my_window.h"
-#include "titlewin/text/recent_files.h"
 #include "titlewin/text/title_list_rules.h"
 #include "titlewin/title_list.h"
 
@@ -17,6 +15,14 @@ namespace miruka {
 namespace {
 
 bool IsNoticeKindForSelection(int kind) { return kind == 3 || kind == 7; }
+
+// The place of command `id` in a group of commands, -1 when it is not there.
+template <size_t N>
+int PlaceIn(const int (&group)[N], int id)
+{
+    const int* found = std::find(std::begin(group), std::end(group), id);
+    return found == std::end(group) ? -1 : static_cast<int>(found - std::begin(group));
+}
 
 }  // namespace
 
@@ -38,20 +44,8 @@ bool TMyWindow::TitleCommand(int id)
         {CM_SELECT_ID, false, [](TMyWindow& w) { w.SwitchIdSelection(); }},
         {CM_SELECT_NOTICES, false, [](TMyWindow& w) { w.SwitchNotices(); }},
         {CM_MARK_KEY, false, [](TMyWindow& w) { if (w.state_.store) w.MarkAndMove(); }},
-        {CM_ORDER_FILE, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderFile); }},
-        {CM_ORDER_REVERSE, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderReverse); }},
-        {CM_ORDER_FORUM, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderForum); }},
-        {CM_ORDER_HEADER, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderHeader); }},
-        {CM_ORDER_ID, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderId); }},
-        {CM_ORDER_TIME, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderTime); }},
-        {CM_ORDER_TREE, true, [](TMyWindow& w) { w.ChooseDisplayOrder(kOrderTree); }},
         {CM_ORDER_TREE_AT_LAST, true, [](TMyWindow& w) { w.CommentTreeAtLast(); }},
         {CM_NEXT_ORDER, true, [](TMyWindow& w) { w.SendCommand(kOrderCommands[(w.settings_.displayOrder + 1) % 7]); }},
-        {CM_COLUMN_FORUM, true, [](TMyWindow& w) { w.ChooseColumnMode(0); }},
-        {CM_COLUMN_ID, true, [](TMyWindow& w) { w.ChooseColumnMode(1); }},
-        {CM_COLUMN_DATE, true, [](TMyWindow& w) { w.ChooseColumnMode(2); }},
-        {CM_COLUMN_FORUM_ID, true, [](TMyWindow& w) { w.ChooseColumnMode(3); }},
-        {CM_COLUMN_USER, true, [](TMyWindow& w) { w.ChooseColumnMode(4); }},
         {CM_MARK, true, [](TMyWindow& w) { w.MarkAndMove(); }},
         {CM_MARK_ALL, true, [](TMyWindow& w) { w.MarkAll(); }},
         {CM_UNMARK_ALL, true, [](TMyWindow& w) { w.UnmarkAll(); }},
@@ -70,13 +64,18 @@ bool TMyWindow::TitleCommand(int id)
         {CM_NEXT_TOP_LEVEL, true, [](TMyWindow& w) { w.JumpBy(NextTopLevel); }},
         {CM_PREVIOUS_TOP_LEVEL, true, [](TMyWindow& w) { w.JumpBy(PreviousTopLevel); }},
     };
+    // An order or column command chooses by its place in its group.
+    const int order = PlaceIn(kOrderCommands, id), column = PlaceIn(kColumnCommands, id);
+    const bool chooses = order >= 0 || column >= 0;
     const Entry* entry = std::find_if(std::begin(kCommands), std::end(kCommands), [id](const Entry& e) { return e.id == id; });
-    if (entry == std::end(kCommands)) return false;
-    if (entry->needsTitles) {
+    if (!chooses && entry == std::end(kCommands)) return false;
+    if (chooses || entry->needsTitles) {
         if (!TitlesShown()) return true;
         state_.currentPosition = std::clamp(state_.currentPosition, 0, state_.shownCount - 1);
     }
-    entry->run(*this);
+    if (order >= 0) ChooseDisplayOrder(order);
+    else if (column >= 0) ChooseColumnMode(column);
+    else entry->run(*this);
     return true;
 }
 
@@ -92,7 +91,7 @@ void TMyWindow::Refill() { FillTitleList(state_.totalCount, state_.currentPositi
 
 void TMyWindow::ChooseDisplayOrder(int order)
 {
-    for (int o = 0; o < 7; ++o) MenuBar().Check(kOrderCommands[o], o == order);
+    MenuBar().CheckOneOf(kOrderCommands, order);
     settings_.displayOrder = order;
     {
         platform::WaitCursor wait(this);
@@ -114,7 +113,7 @@ void TMyWindow::CommentTreeAtLast()
 
 void TMyWindow::ChooseColumnMode(int mode)
 {
-    for (int m = 0; m < 5; ++m) MenuBar().Check(kColumnCommands[m], m == mode);
+    MenuBar().CheckOneOf(kColumnCommands, mode);
     toolbar_.Flags().ChooseColumn(mode);
     toolbar_.ApplyFlags();
     settings_.columnMode = mode;

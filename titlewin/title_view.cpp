@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "artwin/child_window.h"
-#include "dialogs/help_window.h"
 #include "platform/gdi.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
@@ -105,8 +104,8 @@ void TMyWindow::SetUpTitleMenu(const std::string& fileName)
 {
     UseMenu("TITLEMENU");
     platform::Menu& menu = MenuBar();
-    for (int m = 0; m < 5; ++m) menu.Check(kColumnCommands[m], m == settings_.columnMode);
-    for (int o = 0; o < 7; ++o) menu.Check(kOrderCommands[o], o == settings_.displayOrder);
+    menu.CheckOneOf(kColumnCommands, settings_.columnMode);
+    menu.CheckOneOf(kOrderCommands, settings_.displayOrder);
     menu.Check(CM_SELECT_NOTICES, settings_.noticeDisplay == 1);
     menu.Check(CM_SELECT_ID, state_.idSelection);
     if (state_.idSelection) {

@@ -8,7 +8,6 @@
 #include "dialogs/help_window.h"
 #include "platform/desktop.h"
 #include "platform/gdi.h"
-#include "platform/text.h"
 
 namespace miruka {
 
