@@ -186,7 +186,8 @@ void BM_ReadArticleBytes(benchmark::State& state)
     const miruka::Article& a = *Store().At(1);
     for (auto _ : state) {
         miruka::MFile reader(LogPath(), a.offset, a.length);
-        benchmark::DoNotOptimize(reader.Size());
+        const char* line = nullptr;
+        while (reader.NextLine(line) > 0) benchmark::DoNotOptimize(line);
     }
 }
 
@@ -236,7 +237,7 @@ int main(int argc, char** argv)
 #else
     const double read = reporter.Seconds("BM_ReadArticleBytes");
     if (read > 0)
-        std::printf("display rows of a 10 MB line / reading its bytes: %.2fx\n",
+        std::printf("display rows of a 10 MB line / reading its lines: %.2fx\n",
                     reporter.Seconds("BM_DisplayRowsOfTenMegabyteLine") / read);
 #endif
     unlink(LogPath().c_str());

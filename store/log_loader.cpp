@@ -165,7 +165,6 @@ private:
     const CompiledPattern search_;   // compiled once for every line of the file
 
     MFile* file_ = nullptr;
-    bool fileHoldsNul_ = false;   // only then are lines looked through for a NUL
     char line_[kJoinedLineBytes + 2] = {};
     int lineNo_ = 0;
     int first_ = 0;
@@ -253,8 +252,9 @@ bool Loader::ReadLine(ParseLine& p)
         }
     }
     p.text = line_;
-    // A NUL byte (binary data) ends the line's text for the recognisers.
-    const void* nul = fileHoldsNul_ ? std::memchr(line_, '\0', static_cast<size_t>(len)) : nullptr;
+    // A NUL byte (binary data) ends the line's text for the recognisers; lines are
+    // looked through for one only once the file showed one.
+    const void* nul = file_->NulSeen() ? std::memchr(line_, '\0', static_cast<size_t>(len)) : nullptr;
     p.length = nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - line_) : len;
     p.offset = file_->Position() - len;
     p.lineNo = lineNo_;
@@ -518,7 +518,6 @@ int Loader::Run(const std::string& fileName)
     MFile file(fileName, 0, 0);
     if (!file.IsValid()) return 0;
     file_ = &file;
-    fileHoldsNul_ = file.HoldsNul();
 
     ParseLine p{base_, ctx_, line_, 0, 0, 0, nullptr};
     bool stopped = false;
@@ -550,7 +549,8 @@ int Loader::Run(const std::string& fileName)
     }
     if (base_.At(n_) != nullptr) base_.FreeSlot(n_);
     base_.SetCount(n_);
-    return 1;
+    // A read that failed part way keeps the articles before it but is no success.
+    return file.IsValid() ? 1 : 0;
 }
 
 }  // namespace

@@ -18,15 +18,6 @@ const char kLogTooLargeMessage[] = "ﾌｧｲﾙｻｲｽﾞが上限(2GB)を越
 
 namespace {
 
-// Closes the descriptor when the constructor leaves, whatever the path.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor()
-    {
-        if (fd >= 0) close(fd);
-    }
-};
-
 // Reads up to n bytes at the current offset; false on a read error.
 bool ReadFully(int fd, char* dest, size_t n, size_t& got)
 {
@@ -45,7 +36,11 @@ bool ReadFully(int fd, char* dest, size_t n, size_t& got)
 
 }  // namespace
 
-MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : position_(start)
+// Read at a time: small enough to stay in the processor's cache while its lines are
+// parsed, large enough that the reads themselves cost nothing.
+constexpr size_t kPieceBytes = 128 * 1024;
+
+MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : fileName_(fileName), position_(start)
 {
     RegularFile opened(fileName);
     if (!opened.IsOpen()) {
@@ -53,7 +48,6 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : posit
                          fileName);
         return;
     }
-    FileDescriptor file{opened.Release()};
     const struct stat& st = opened.Status();
     if (start < 0) start = 0;
     if (length == 0) length = static_cast<int64_t>(st.st_size) - start;
@@ -66,40 +60,77 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : posit
     }
     // A window that lies beyond the end of the file is empty (length -1 reads nothing).
     if (length < -1) length = -1;
-    size_t want = static_cast<size_t>(length + 1);
+    int64_t want = length + 1;
     // Nothing lies beyond the end of the file; a window reaching past it is cut there,
     // so that a damaged length never asks for more memory than the file holds.
     const int64_t rest = static_cast<int64_t>(st.st_size) - start;
-    if (S_ISREG(st.st_mode) && static_cast<int64_t>(want) > rest) want = rest > 0 ? static_cast<size_t>(rest) : 0;
+    if (want > rest) want = rest > 0 ? rest : 0;
 
-    // Room for the window and the two bytes of a completed line end.
-    data_.reset(new (std::nothrow) char[want + 2]);
-    if (!data_ || lseek(file.fd, static_cast<off_t>(start), SEEK_SET) < 0 ||
-        !ReadFully(file.fd, data_.get(), want, size_)) {
-        data_.reset();
-        size_ = 0;
+    // Room for a piece, the part of a line left over from the piece before, and the
+    // two bytes of a completed line end.
+    pieceBytes_ = static_cast<size_t>(std::min<int64_t>(want, static_cast<int64_t>(kPieceBytes)));
+    data_.reset(new (std::nothrow) char[pieceBytes_ + kMaxLineBytes + 2]);
+    fd_ = opened.Release();
+    if (!data_ || lseek(fd_, static_cast<off_t>(start), SEEK_SET) < 0) {
         ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
         return;
     }
-
-    // The last line always ends in CR LF.
-    if (size_ > 0) {
-        char& last = data_[size_ - 1];
-        if (last == '\x1a') {
-            last = '\r';
-            data_[size_++] = '\n';
-        } else if (last == '\r') {
-            data_[size_++] = '\n';
-        } else if (last != '\n') {
-            data_[size_++] = '\r';
-            data_[size_++] = '\n';
-        }
-    }
+    unread_ = want;
+    atEnd_ = false;
     valid_ = true;
+    ReadPiece();
+}
+
+MFile::~MFile()
+{
+    if (fd_ >= 0) close(fd_);
+}
+
+void MFile::ReadPiece()
+{
+    const size_t kept = size_ - readPos_;
+    std::memmove(data_.get(), data_.get() + readPos_, kept);
+    readPos_ = 0;
+    size_ = kept;
+    const size_t want = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(pieceBytes_)));
+    size_t got = 0;
+    if (!ReadFully(fd_, data_.get() + size_, want, got)) {
+        // The lines read so far stay; the caller learns of the failure from IsValid.
+        ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName_);
+        valid_ = false;
+        atEnd_ = true;
+        size_ = 0;
+        return;
+    }
+    if (!nulSeen_ && got > 0 && std::memchr(data_.get() + size_, '\0', got) != nullptr) nulSeen_ = true;
+    size_ += got;
+    unread_ -= static_cast<int64_t>(got);
+    // A file that shrank since it was opened ends where its bytes end.
+    if (unread_ == 0 || got < want) {
+        atEnd_ = true;
+        CompleteLastLine();
+    }
+}
+
+// The last line always ends in CR LF.
+void MFile::CompleteLastLine()
+{
+    if (size_ == 0) return;
+    char& last = data_[size_ - 1];
+    if (last == '\x1a') {
+        last = '\r';
+        data_[size_++] = '\n';
+    } else if (last == '\r') {
+        data_[size_++] = '\n';
+    } else if (last != '\n') {
+        data_[size_++] = '\r';
+        data_[size_++] = '\n';
+    }
 }
 
 int MFile::NextLine(const char*& line)
 {
+    if (!atEnd_ && size_ - readPos_ < static_cast<size_t>(kMaxLineBytes)) ReadPiece();
     if (readPos_ >= size_) return 0;
     const char* from = data_.get() + readPos_;
     const size_t left = size_ - readPos_;
@@ -114,13 +145,10 @@ int MFile::NextLine(const char*& line)
         return 0;            // the valid bytes end before a line end
     }
     line = from;
-    lastLineStart_ = readPos_;
     readPos_ += n;
     position_ += static_cast<int64_t>(n);
     return static_cast<int>(n);
 }
-
-bool MFile::HoldsNul() const { return size_ > 0 && std::memchr(data_.get(), '\0', size_) != nullptr; }
 
 int MFile::GetLine(char* buffer)
 {

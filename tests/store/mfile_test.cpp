@@ -88,6 +88,52 @@ TEST(MFile, NextLineHandsOutTheSameBytesWithoutCopying)
     EXPECT_EQ(std::string(line, 5), "end\r\n");
 }
 
+// A log larger than the reader's buffer is read piece by piece: lines that cross from
+// one piece into the next come out whole, 82-byte pieces of long lines as well, and
+// a NUL is seen before the first line that holds it is handed out.
+TEST(MFile, LinesAcrossThePiecesOfALargeLog)
+{
+    std::vector<std::string> lines;
+    size_t total = 0;
+    for (int i = 0; total < 700 * 1024; ++i) {
+        lines.push_back(std::string(static_cast<size_t>(i * 7 % 190), static_cast<char>('a' + i % 26)) + "\r\n");
+        total += lines.back().size();
+    }
+    lines[lines.size() - 20][3] = '\0';
+    std::string bytes;
+    std::vector<std::string> want;
+    size_t nulAt = 0;
+    for (const std::string& line : lines) {
+        if (line.find('\0') != std::string::npos) nulAt = bytes.size() + 3;
+        bytes += line;
+        for (size_t at = 0; at < line.size(); at += kMaxLineBytes) want.push_back(line.substr(at, kMaxLineBytes));
+    }
+    bytes += "last";
+    want.push_back("last\r\n");
+
+    MFile f(WriteTempFile("pieces.log", bytes), 0, 0);
+    ASSERT_TRUE(f.IsValid());
+    const char* line = nullptr;
+    size_t i = 0;
+    int64_t position = 0;
+    bool nulLineSeen = false;
+    while (int n = f.NextLine(line)) {
+        ASSERT_LT(i, want.size());
+        ASSERT_EQ(std::string(line, static_cast<size_t>(n)), want[i]) << "line " << i;
+        const bool holdsNul = static_cast<size_t>(position) <= nulAt && nulAt < static_cast<size_t>(position + n);
+        if (holdsNul) {
+            EXPECT_TRUE(f.NulSeen());
+            nulLineSeen = true;
+        }
+        if (!nulLineSeen && static_cast<size_t>(position) + 200 * 1024 < nulAt) EXPECT_FALSE(f.NulSeen());
+        position += n;
+        EXPECT_EQ(f.Position(), position);
+        ++i;
+    }
+    EXPECT_EQ(i, want.size());
+    EXPECT_TRUE(nulLineSeen);
+}
+
 TEST(MFile, UnreadableFileShowsItsMessageAndIsInvalid)
 {
     std::vector<std::pair<std::string, std::string>> seen;
