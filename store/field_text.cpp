@@ -24,35 +24,30 @@ int RegisterCutForum(ArticleBase& base, const std::string& code, const std::stri
     return base.RegisterForum(Cut(code, 15).c_str(), Cut(name, 51).c_str(), number);
 }
 
-// The first byte of a double-byte character whose second byte is not there.
+// The first byte of a double-byte character whose second byte is not there, at the end
+// of the first `length` bytes. The byte after one that cannot be a first byte (a
+// single-byte character or a second byte) always begins a character, so only the run of
+// possible first bytes at the end is looked at: they pair off from its start, and an odd
+// run leaves its last byte alone.
 bool EndsInLoneLeadByte(const char* text, std::size_t length)
 {
-    std::size_t i = 0;
-    while (i < length) {
-        if (IsLeadByte(static_cast<unsigned char>(text[i]))) {
-            if (i + 1 == length) return true;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    return false;
+    std::size_t run = 0;
+    while (run < length && IsLeadByte(static_cast<unsigned char>(text[length - 1 - run]))) ++run;
+    return run % 2 == 1;
 }
 
 }  // namespace
 
 std::string Columns(const char* line, int column, int n)
 {
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
-    CopyColumns(out.data(), line, column, n);
-    out = UpToNul(std::move(out));
+    if (n <= 0) return std::string();
+    const std::size_t from = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
+    const std::size_t end = strnlen(line, from + static_cast<std::size_t>(n));
+    if (end <= from) return std::string();
     // A window that ends inside a double-byte character of the line leaves that
     // character out; the characters are counted from the line's first byte.
-    if (!out.empty()) {
-        const std::size_t end = static_cast<std::size_t>(column > 1 ? column - 1 : 0) + out.size();
-        if (EndsInLoneLeadByte(line, end)) out.pop_back();
-    }
-    return out;
+    const std::size_t count = end - from - (EndsInLoneLeadByte(line, end) ? 1 : 0);
+    return std::string(line + from, count);
 }
 
 std::string CutAtCr(std::string text)
@@ -71,20 +66,11 @@ std::string CutAtLineEnd(std::string text)
 
 std::size_t CutLength(const char* s, int n)
 {
-    // One walk over whole characters from the start, as CutAtWidth walks: the text
-    // ends at its first NUL or after the last character that fits. A first byte left
-    // alone at the end (a text that was cut before) goes as well.
-    const std::size_t limit = n > 0 ? static_cast<std::size_t>(n) : 0;
-    std::size_t end = 0;
-    bool loneLeadByte = false;
-    while (s[end] != '\0') {
-        const bool lead = IsLeadByte(static_cast<unsigned char>(s[end]));
-        const std::size_t length = lead && s[end + 1] != '\0' ? 2 : 1;
-        if (end + length > limit) break;
-        loneLeadByte = lead && length == 1;
-        end += length;
-    }
-    return loneLeadByte ? end - 1 : end;
+    // The text ends at its first NUL or at n bytes, whichever comes first, and then
+    // before a double-byte character cut in two there: one whose second byte lies
+    // beyond n, or a first byte left alone at the text's end (a text cut before).
+    const std::size_t end = strnlen(s, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return EndsInLoneLeadByte(s, end) ? end - 1 : end;
 }
 
 std::string Cut(std::string text, int n)

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "store/article_base.h"
 #include "store/parse_line.h"
+#include "store/text_utils.h"
 
 namespace miruka {
 namespace {
@@ -39,6 +41,46 @@ TEST(FieldText, TextPieces)
         {"backspaces take back a byte", BackspacesApplied("go fx\bmiru"), "go fmiru"},
     };
     for (const auto& c : kCases) EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+// Cut lengths and column windows agree with a walk over whole characters from the
+// line's first byte, on lines of bytes that are first bytes, second bytes or both.
+TEST(FieldText, CutsAgreeWithAWalkOverWholeCharacters)
+{
+    const auto walkCut = [](const std::string& s, int n) {
+        std::size_t end = 0;
+        bool lone = false;
+        while (end < s.size()) {
+            const bool lead = IsLeadByte(static_cast<unsigned char>(s[end]));
+            const std::size_t length = lead && end + 1 < s.size() ? 2 : 1;
+            if (end + length > static_cast<std::size_t>(n > 0 ? n : 0)) break;
+            lone = lead && length == 1;
+            end += length;
+        }
+        return lone ? end - 1 : end;
+    };
+    const char alphabet[] = {'a', ' ', '@', '\x81', '\x9f', '\xe0', '\xfc', '\xa0', '\x40', '\xdf'};
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string s;
+        const int size = static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 24;
+        for (int i = 0; i < size; ++i) s += alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % sizeof alphabet];
+        for (int n = -1; n <= size + 2; ++n) {
+            ASSERT_EQ(CutLength(s.c_str(), n), walkCut(s, n)) << "round " << round << " n " << n;
+            for (int column = 0; column <= size + 1; ++column) {
+                const std::size_t from = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
+                std::string want;
+                if (n > 0 && from < s.size()) {
+                    const std::size_t end = std::min(s.size(), from + static_cast<std::size_t>(n));
+                    // The window's end splits a character when the cut of the line to
+                    // that end leaves a byte out.
+                    want = s.substr(from, end - from);
+                    if (walkCut(s.substr(0, end) + "x", static_cast<int>(end)) < end) want.pop_back();
+                }
+                ASSERT_EQ(Columns(s.c_str(), column, n), want) << "round " << round << " column " << column << " n " << n;
+            }
+        }
+    }
 }
 
 TEST(FieldText, PutCutsToTheFieldAndTheLimit)
