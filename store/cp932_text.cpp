@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -91,6 +92,76 @@ std::string Shown(Converter& converter, std::string_view cp932, std::string_view
         }
         out.append(replacement);
         cp932.remove_prefix(done + UndecodableLength(cp932.substr(done)));
+    }
+    return out;
+}
+
+// The UTF-8 of single cp932 characters, asked of the converter the first time each is
+// met and kept, for texts shown in bulk (a dump of a whole log). cp932 is stateless: a
+// text decodes as its characters do one by one. An entry holds the UTF-8 bytes in its
+// low three bytes and their count above them; kUndecodable marks a character that does
+// not decode, 0 one not asked yet.
+class Utf8Characters {
+public:
+    // Appends the character at the start of `rest` and returns its byte count in cp932,
+    // or 0 when it does not decode.
+    size_t Append(std::string_view rest, std::string& out)
+    {
+        const unsigned char c = static_cast<unsigned char>(rest[0]);
+        if (!IsLeadByte(c) || rest.size() == 1) return Put(Single(c, rest.substr(0, 1)), 1, out);
+        const unsigned char t = static_cast<unsigned char>(rest[1]);
+        uint32_t& entry = pairs_[(c - 0x80) * 256 + t];
+        if (entry == 0) entry = Ask(rest.substr(0, 2), 2);
+        return Put(entry, 2, out);
+    }
+
+private:
+    static constexpr uint32_t kUndecodable = 0xFF000000u;
+
+    uint32_t Single(unsigned char c, std::string_view one)
+    {
+        uint32_t& entry = singles_[c];
+        if (entry == 0) entry = Ask(one, 1);
+        return entry;
+    }
+    static uint32_t Ask(std::string_view character, size_t bytes)
+    {
+        std::string utf8;
+        if (FromCp932ToUtf8().Run(character, utf8) != bytes || utf8.empty() || utf8.size() > 3) return kUndecodable;
+        uint32_t entry = static_cast<uint32_t>(utf8.size()) << 24;
+        for (size_t k = 0; k < utf8.size(); ++k) entry |= static_cast<uint32_t>(static_cast<unsigned char>(utf8[k])) << (8 * k);
+        return entry;
+    }
+    static size_t Put(uint32_t entry, size_t bytes, std::string& out)
+    {
+        if (entry == kUndecodable) return 0;
+        const size_t n = entry >> 24;
+        for (size_t k = 0; k < n; ++k) out += static_cast<char>((entry >> (8 * k)) & 0xFF);
+        return bytes;
+    }
+
+    uint32_t singles_[256] = {};
+    uint32_t pairs_[0x80 * 256] = {};   // by first byte from 0x80 on and second byte
+};
+
+std::string ShownUtf8Fast(std::string_view cp932)
+{
+    thread_local Utf8Characters characters;
+    std::string out;
+    out.reserve(cp932.size() * 2);
+    while (!cp932.empty()) {
+        // A run of ASCII passes as it is.
+        size_t ascii = 0;
+        while (ascii < cp932.size() && static_cast<unsigned char>(cp932[ascii]) < 0x80) ++ascii;
+        out.append(cp932.data(), ascii);
+        cp932.remove_prefix(ascii);
+        if (cp932.empty()) break;
+        size_t done = characters.Append(cp932, out);
+        if (done == 0) {
+            out.append("\xEF\xBF\xBD");
+            done = UndecodableLength(cp932);
+        }
+        cp932.remove_prefix(done);
     }
     return out;
 }
@@ -227,7 +298,11 @@ bool Utf8ToCp932(std::string_view utf8, std::string& out)
     return false;
 }
 
-std::string ShownUtf8(std::string_view cp932) { return Shown(FromCp932ToUtf8(), cp932, "\xEF\xBF\xBD"); }
+std::string ShownUtf8(std::string_view cp932)
+{
+    if (!FromCp932ToUtf8().Usable()) return Shown(FromCp932ToUtf8(), cp932, "\xEF\xBF\xBD");
+    return ShownUtf8Fast(cp932);
+}
 
 std::u16string ShownUtf16(std::string_view cp932)
 {

@@ -43,6 +43,32 @@ TEST(Cp932Text, ShownTextNeverFails)
     EXPECT_EQ(ShownUtf16("ﾐﾙｶ"), u"ﾐﾙｶ");
 }
 
+// The UTF-8 for showing decodes character by character from what it learnt; the UTF-16
+// one converts whole texts. Both agree on every pair of bytes and on long texts of
+// any bytes, ASCII, double-byte characters and bytes that do not decode among them.
+TEST(Cp932Text, ShownUtf8AgreesWithTheWholeTextConversion)
+{
+    for (int c = 0; c < 256; ++c) {
+        std::string pairs;
+        for (int t = 0; t < 256; ++t) {
+            const std::string s{static_cast<char>(c), static_cast<char>(t)};
+            ASSERT_EQ(ShownUtf8(s), FileNameOf(ShownUtf16(s))) << c << " " << t;
+            pairs += s;
+        }
+        ASSERT_EQ(ShownUtf8(pairs), FileNameOf(ShownUtf16(pairs))) << c;
+    }
+    unsigned seed = 7;
+    for (int round = 0; round < 200; ++round) {
+        std::string s;
+        for (int i = 0; i < 300; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const unsigned r = seed >> 16;
+            s += static_cast<char>(r % 3 == 0 ? 'a' + r % 26 : r % 3 == 1 ? 0x81 + r % 30 : r % 256);
+        }
+        ASSERT_EQ(ShownUtf8(s), FileNameOf(ShownUtf16(s))) << round;
+    }
+}
+
 TEST(Cp932Text, TypedTextFoldsInputFormsAndRefusesTheRest)
 {
     struct Case { const char* name; const char16_t* typed; const char* cp932; bool ok; char32_t bad; };
