@@ -302,6 +302,26 @@ const NiftyFirstCharacterTable kNiftyFirst;
 
 }  // namespace
 
+namespace {
+
+// The first bytes of the texts that the PC-VAN tests of kinds 0 to 2 look for at the
+// start of a line: the command prompts, the page counter's blank, "- ", "ＯＳＬ",
+// "*** DELETED ***" and the two "none" answers of mail.
+struct PcvanFirstByteTable {
+    bool of[256] = {};
+    PcvanFirstByteTable()
+    {
+        for (const char* c : {"番", "コ", " ", "-", "Ｏ", "*", "該", "新"}) of[static_cast<unsigned char>(c[0])] = true;
+    }
+};
+
+const PcvanFirstByteTable kPcvanFirst;
+
+// Whether a test of kinds 0 to 2 may answer anything but 0 for the line.
+bool PcvanTestsMayTake(const char* line) { return kPcvanFirst.of[static_cast<unsigned char>(line[0])]; }
+
+}  // namespace
+
 bool NiftyTestsMayTake(const char* line, int kind)
 {
     if (kind == 18) return true;   // "PROF" at byte 3
@@ -314,7 +334,6 @@ int ClassifyLine(const char* line, int kind, int headerState)
 {
     kind %= 100;
     if (kind != 3 && line[0] == '\r') return 0;
-    const int length = static_cast<int>(std::strlen(line));
 
     if (kind >= 11 && kind <= 29) {
         if (!NiftyTestsMayTake(line, kind)) return 0;
@@ -333,8 +352,10 @@ int ClassifyLine(const char* line, int kind, int headerState)
         return StartsWith(line, "コマンド？") ? 2 : 0;
     }
     if (kind >= 51 && kind <= 59) return StartsWith(line, "@@@") ? 4 : 0;
-    if ((kind >= 0 && kind <= 9) || (kind >= 40 && kind <= 42))
-        return ClassifyPcvanOrMail(line, length, kind, headerState);
+    if ((kind >= 0 && kind <= 9) || (kind >= 40 && kind <= 42)) {
+        if (kind <= 2 && !PcvanTestsMayTake(line)) return 0;
+        return ClassifyPcvanOrMail(line, static_cast<int>(std::strlen(line)), kind, headerState);
+    }
     return 0;
 }
 
