@@ -78,6 +78,8 @@ void TChildWindow::PlaceInitially()
         place.x += 10;
         place.y += 10;
     }
+    // A place saved on a screen that is gone or smaller now comes back where it can be reached.
+    FitToScreens(place, platform::ScreenAreas());
     // (The response editor's arrangement of a replaceable window comes with the editor.)
     move(place.x, place.y);
     resize(place.width, place.height);

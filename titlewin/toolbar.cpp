@@ -1,5 +1,6 @@
 #include "titlewin/toolbar.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
@@ -78,14 +79,39 @@ ToolbarTips::ToolbarTips(QWidget* owner, platform::Timers& timers) : owner_(owne
 
 ToolbarTips::~ToolbarTips()
 {
+    if (dismisser_) {
+        qApp->removeEventFilter(dismisser_);
+        delete dismisser_.data();
+    }
     if (tip_) delete tip_.data();
 }
 
 THelpWindow* ToolbarTips::Tip() const { return tip_.data(); }
 
+// While a tip shows, the next click or key anywhere in the program closes it.
+class TipDismisser : public QObject {
+public:
+    TipDismisser(QObject* parent, std::function<void()> dismiss) : QObject(parent), dismiss_(std::move(dismiss)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress) dismiss_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> dismiss_;
+};
+
 void ToolbarTips::Check(int x, int y, const std::vector<std::string>& orderLabels, QPoint screen)
 {
-    if (y > 128 || y < -64) return;
+    // Far from the toolbar nothing starts, but a tip left behind by a quick move goes.
+    if (y > 128 || y < -64) {
+        Leave();
+        return;
+    }
     mouse_ = screen;
     const std::string text = ToolTipTextAt(x, orderLabels);
     timers_.Kill(kTipTimer);
@@ -122,6 +148,22 @@ void ToolbarTips::TimerFired()
     if (tip_) tip_->close();
     tip_ = new THelpWindow(owner_, text_, mouse_.x() + 10, mouse_.y() + 16);
     tipOpen_ = true;
+    if (dismisser_ == nullptr) {
+        dismisser_ = new TipDismisser(owner_, [this] {
+            if (tip_) Hide();
+        });
+        qApp->installEventFilter(dismisser_);
+    }
+}
+
+void ToolbarTips::Leave()
+{
+    timers_.Kill(kTipTimer);
+    if (tip_) tip_->close();
+    tip_ = nullptr;
+    tipOpen_ = false;
+    suppressed_ = false;
+    text_.clear();
 }
 
 void ToolbarTips::Hide()
@@ -158,7 +200,10 @@ void ToolbarTips::PollOnce()
     const QPoint global = QCursor::pos();
     if (global == polled_ || client_ == nullptr) return;
     polled_ = global;
-    if (!owner_->isVisible() || !owner_->frameGeometry().contains(global) || (enabled_ && !enabled_())) return;
+    if (!owner_->isVisible() || !owner_->frameGeometry().contains(global) || (enabled_ && !enabled_())) {
+        if (tip_) Leave();     // the pointer left the window
+        return;
+    }
     const QPoint p = client_->mapFromGlobal(global);
     const bool tipShown = tip_ != nullptr;
     Check(p.x(), p.y(), pollLabels_, global);

@@ -51,8 +51,11 @@ public:
     void Check(int x, int y, const std::vector<std::string>& orderLabels, QPoint screen = QPoint());
     // Timer 789: the tip opens at the mouse position of the last check + (10, 16).
     void TimerFired();
-    // Before a command: no tip, and none for this button until the mouse leaves it.
+    // Before a command, a click or a key: no tip, and none for this button until the
+    // mouse leaves it.
     void Hide();
+    // The mouse left the toolbar: no tip, and none waiting.
+    void Leave();
     // The same with the mouse at (x, y) in the owner's client coordinates: the button
     // under it is the one kept quiet, even when no check has seen the mouse there yet.
     void HideAt(int x, int y, const std::vector<std::string>& orderLabels);
@@ -71,6 +74,7 @@ private:
     QWidget* owner_;
     platform::Timers& timers_;
     QPointer<THelpWindow> tip_;
+    QPointer<QObject> dismisser_;
     bool tipOpen_ = false;
     std::string text_;
     QPoint mouse_;

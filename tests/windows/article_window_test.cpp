@@ -21,6 +21,7 @@
 #include "artwin/child_window.h"
 #include "artwin/inner_window.h"
 #include "artwin/text/display_rows.h"
+#include "platform/gdi.h"
 #include "platform/text.h"
 #include "store/article_base.h"
 #include "tests/windows/fresh_home.h"
@@ -192,6 +193,26 @@ TEST_F(ArticleWindow, AReplaceableWindowAtTheOrdinaryPlaceOpensTenPixelsFurther)
     W().Config().onlyOneChild = WindowPlace{100, 40, 600, 400};
     TChildWindow* w = Open(0);
     EXPECT_EQ(w->pos(), QPoint(110, 50));
+}
+
+TEST_F(ArticleWindow, APlaceSavedOnAScreenThatIsGoneComesBackOnAScreen)
+{
+    ForumLog();
+    const std::vector<platform::ScreenArea> screens = platform::ScreenAreas();
+    ASSERT_FALSE(screens.empty());
+    const platform::ScreenArea& s = screens.front();
+    const WindowPlace farAway{s.x + s.width + 3000, s.y + s.height + 2000, 700, 500};
+    for (bool replaceable : {true, false}) {
+        W().Config().onlyOneChild = farAway;
+        W().Config().child = farAway;
+        TChildWindow* w = Open(0, !replaceable);
+        ASSERT_NE(w, nullptr) << replaceable;
+        const QRect onScreen(s.x, s.y, s.width, s.height);
+        EXPECT_TRUE(onScreen.intersects(QRect(w->pos(), w->size()))) << replaceable;
+        EXPECT_GE(w->y(), s.y) << replaceable;
+        w->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(ArticleWindow, OnlyWholeRowsShowAfterAResize)

@@ -305,6 +305,37 @@ TEST_F(TitleListWindow, TipsFollowTheMouseAndStayAwayWhenClosedByHand)
     EXPECT_TRUE(W().Timer().Running(kTipTimer));
 }
 
+// A tip goes when the pointer has left the toolbar, however far it went in one move,
+// and at the next click or key.
+TEST_F(TitleListWindow, ATipGoesWhenThePointerLeavesOrAtTheNextClickOrKey)
+{
+    W().Load(false, ForumLog("A.LOG", 3));
+    ToolbarTips& tips = W().Toolbar().Tips();
+    auto showTip = [&] {
+        W().Toolbar().TipCheck(10, 10);
+        tips.TimerFired();
+        return tips.Tip() != nullptr;
+    };
+    ASSERT_TRUE(showTip());
+    W().Toolbar().TipCheck(10, 300);      // straight down into the list
+    EXPECT_EQ(tips.Tip(), nullptr);
+    EXPECT_EQ(THelpWindow::FindOpen(), nullptr);
+    EXPECT_FALSE(W().Timer().Running(kTipTimer));
+    W().Toolbar().TipCheck(10, 10);       // back on the button: its tip comes again
+    EXPECT_TRUE(W().Timer().Running(kTipTimer));
+
+    ASSERT_TRUE(showTip());
+    QTest::keyClick(W().TitleList(), Qt::Key_Down);
+    EXPECT_EQ(tips.Tip(), nullptr);
+    EXPECT_EQ(THelpWindow::FindOpen(), nullptr);
+
+    W().Toolbar().TipCheck(103, 10);      // off the button, then on it again
+    ASSERT_TRUE(showTip());
+    QTest::mouseClick(W().TitleList()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(tips.Tip(), nullptr);
+    EXPECT_EQ(THelpWindow::FindOpen(), nullptr);
+}
+
 // A button clicked before any check saw the mouse on it: the command's hiding of the
 // tip still keeps the tip of that button away until the mouse leaves it.
 TEST_F(TitleListWindow, NoTipForTheButtonJustClicked)
