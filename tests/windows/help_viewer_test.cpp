@@ -1,0 +1,75 @@
+// The help viewer as a user meets it: opened from a modal dialog's HELP button, closed
+// with Esc, and the keyword search over the pages.
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "tests/windows/fresh_home.h"
+
+namespace miruka::testing {
+namespace {
+
+using platform::HelpViewer;
+
+class HelpViewerTest : public FreshHome {
+protected:
+    static HelpViewer& V() { return HelpViewer::Instance(); }
+    static QString PageText() { return V().Window()->findChild<QTextBrowser*>("HelpPage")->toPlainText(); }
+};
+
+// A modal dialog blocks every other window; the help opened from it must still take
+// keys, and Esc closes it. When the dialog ends the help stays open on its own.
+TEST_F(HelpViewerTest, HelpBesideAModalDialogTakesKeysAndEscClosesIt)
+{
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    V().ShowTopic(4003);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(V().Visible());
+    QTest::keyClick(V().Window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(V().Visible());
+
+    V().ShowTopic(4003);
+    dialog.accept();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(V().Visible());          // the dialog went, the help stays
+    EXPECT_EQ(V().Window()->parentWidget(), nullptr);
+    QTest::keyClick(V().Window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(V().Visible());
+}
+
+TEST_F(HelpViewerTest, KeywordSearchOpensTheFieldAndSearchesThePages)
+{
+    V().KeywordSearch("");
+    ASSERT_TRUE(V().Visible());
+    auto* field = V().Window()->findChild<QLineEdit*>("HelpSearch");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(PageText().contains(QStringLiteral("新規読み込み")));   // the list of topics
+
+    field->setText(QStringLiteral("ＢＡＫ"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(PageText().contains(QStringLiteral("見つかりませんでした")));
+
+    struct Case { const char* key; const char* page; };   // UTF-8, as typed into the field
+    const Case kCases[] = {
+        {u8"ハンドル", "15000.html"},
+        {u8"ログカット", "30000.html"},
+        {u8"ish", "21000.html"},          // ignoring case
+    };
+    for (const Case& c : kCases) {
+        const std::vector<HelpViewer::Found> found = V().Search(c.key);
+        const bool has = std::any_of(found.begin(), found.end(), [&](const HelpViewer::Found& f) { return f.page == c.page; });
+        EXPECT_TRUE(has) << c.key;
+        field->setText(QString::fromUtf8(c.key));
+        QTest::keyClick(field, Qt::Key_Return);
+        for (const HelpViewer::Found& f : found) EXPECT_TRUE(PageText().contains(QString::fromStdString(f.title))) << c.key;
+    }
+    EXPECT_TRUE(V().Search("  ").empty());
+}
+
+}  // namespace
+}  // namespace miruka::testing
