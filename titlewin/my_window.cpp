@@ -151,23 +151,27 @@ void TMyWindow::Layout(int width, int height)
     const int h = LineHeight();
     const int t = settings_.toolBar == 1 ? kToolBarHeight : 0;
 
-    // Shorten the frame so that no partial title line shows.
-    int frameHeight = this->height();
-    const int extra = height - t - 10 > 0 ? (height - t - 10) % h : 0;
-    if (extra > 0) {
-        frameHeight -= extra;
-        resize(this->width(), frameHeight);
-        if (ClientHeight() != height)
-            return;         // the window was laid out again at its new size
-        height -= extra;    // the window system applies the size later: lay out for it now
-    }
-    const int listHeight = std::max(0, height - h - t - 10);
+    // The status line takes the bottom of the client area as it is now, and the list
+    // whole lines of what is left above it, so that neither shows cut, whatever height
+    // the window system gives the frame.
+    const int statusHeight = h + 10;
+    const int statusTop = std::max(t, height - statusHeight);
+    const int listHeight = std::max(0, statusTop - t) / h * h;
     titleList_->setGeometry(0, t, width, listHeight);
     state_.linesPerPage = listHeight / h;
-    status_->setGeometry(0, height - h - 10, width, h + 10);
+    status_->setGeometry(0, statusTop, width, statusHeight);
     RepaintStatusLine();
-    settings_.main = WindowPlace{x(), y(), this->width(), frameHeight};
     toolbar_.Bar()->setGeometry(0, 0, width, t);
+
+    // Shorten the frame so that no partial title line is left; the next size message
+    // lays the window out again. Only a window that is on screen in its ordinary state
+    // is shortened and remembered for `Main`: the sizes before it is shown are passing.
+    const bool placed = isVisible() && !isMaximized() && !isFullScreen() && !isMinimized();
+    const int extra = statusTop - t - listHeight;
+    if (placed && extra > 0)
+        resize(this->width(), this->height() - extra);
+    else if (placed)
+        settings_.main = WindowPlace{x(), y(), this->width(), this->height()};
 
     if (firstSize_) {
         firstSize_ = false;

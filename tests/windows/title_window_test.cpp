@@ -15,6 +15,7 @@
 
 #include "store/article_base.h"
 #include "tests/windows/fresh_home.h"
+#include "platform/gdi.h"
 #include "titlewin/status_push_bar.h"
 #include "titlewin/toolbar.h"
 
@@ -467,6 +468,55 @@ TEST_F(TitleWindow, TheFrameIsShortenedToWholeTitleLines)
         shortened |= w->height() < height;
     }
     EXPECT_TRUE(shortened);
+}
+
+// Whatever height the frame is given, the status line stays whole at the bottom of the
+// client area and the list above it shows whole lines only; the size saved at exit
+// comes back exactly at the next start.
+TEST_F(TitleWindow, TheStatusLineStaysWholeAndASavedSizeComesBackExactly)
+{
+    auto checkLayout = [](TestWindow& w, int asked) {
+        const int h = w.LineHeight();
+        const QRect list = TitleList(w)->geometry();
+        const QRect status = w.StatusLine()->geometry();
+        EXPECT_EQ(status.height(), h + 10) << asked;
+        EXPECT_EQ(status.bottom(), w.ClientHeight() - 1) << asked;
+        EXPECT_GE(status.top(), list.bottom() + 1) << asked;
+        EXPECT_EQ(list.height() % h, 0) << asked;
+        EXPECT_EQ(w.State().linesPerPage, list.height() / h) << asked;
+    };
+    for (int asked : {650, 622, 582, 692, 981}) {
+        platform::Registry::Instance().ResetForTest();
+        WriteRegistry(u8"[HKEY_CURRENT_USER\\Software\\TORI\\MIRUKA\\Atr]\n\"Main\"=\"10,10,640," +
+                      std::to_string(asked) + "\"\n");
+        int saved = 0;
+        for (int start = 0; start < 3; ++start) {
+            platform::Registry::Instance().ResetForTest();
+            auto w = Start(SampleLog("PCVAN.LOG", "A.LOG"));
+            QTest::qWait(20);
+            checkLayout(*w, asked);
+            const int height = w->height();
+            if (start > 0) EXPECT_EQ(height, saved) << asked << " start " << start;
+            // A resize by the user: the layout follows at once.
+            w->resize(w->width(), height - 7);
+            QTest::qWait(20);
+            checkLayout(*w, asked);
+            w->resize(w->width(), height);
+            QTest::qWait(20);
+            checkLayout(*w, asked);
+            EXPECT_EQ(w->height(), height) << asked;
+            w->close();
+            w.reset();
+            const std::string main = StringValue("Software\\TORI\\MIRUKA\\Atr", "Main");
+            EXPECT_EQ(main, "10,10,640," + std::to_string(height)) << asked;
+            saved = height;
+        }
+        // Shortened by less than a line from the place fitted to the screen.
+        WindowPlace fitted{10, 10, 640, asked};
+        FitToScreens(fitted, platform::ScreenAreas());
+        EXPECT_LE(saved, fitted.height) << asked;
+        EXPECT_GT(saved, fitted.height - 40) << asked;
+    }
 }
 
 TEST_F(TitleWindow, ClosingKeepsItsOrder)
