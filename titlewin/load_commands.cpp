@@ -13,6 +13,7 @@
 #include "store/cp932_text.h"
 #include "store/file_facts.h"
 #include "titlewin/my_window.h"
+#include "titlewin/text/program_command.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/title_list_rules.h"
 #include "titlewin/title_list.h"
@@ -143,11 +144,42 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
     if (!state_.loadedFiles.empty()) SetUpTitleMenu(state_.loadedFiles[static_cast<size_t>(state_.loadedFileCount)]);
     wait.Restore();
 
-    PutRecentOnTop(settings_.recentFiles, state_.loadedFiles);
+    PutRecentOnTop(settings_.recentFiles, FilesWithArticles());
     AddRecentFilesToMenu();
     toolbar_.Flags().AfterLoad(settings_.displayOrder, settings_.columnMode);
     toolbar_.ApplyFlags();
     RepaintStatusLine();
+}
+
+// Files in which no article was recognised open in the editor, so that the user sees
+// what they hold; without an editor the user is told which files they were.
+void TMyWindow::TellNoArticles(const std::vector<std::string>& files)
+{
+    if (!ProgramNotSet(settings_.resEditor)) {
+        StartEditor(files.front(), std::string());
+        return;
+    }
+    std::string names;
+    const size_t shown = std::min<size_t>(files.size(), 10);
+    for (size_t i = 0; i < shown; ++i) names += FileNameText(files[i]) + "\r\n";
+    if (files.size() > shown) names += "...\r\n";
+    platform::MessageBox(this, names + "\r\nｱｰﾃｨｸﾙが見つかりませんでした\r\n(ｴﾃﾞｨﾀを設定すると、このﾌｧｲﾙをｴﾃﾞｨﾀで開きます)", kCaption,
+                         Icon::Warning);
+}
+
+// The loaded files that gave at least one article: only they enter the recent files.
+std::vector<std::string> TMyWindow::FilesWithArticles() const
+{
+    std::vector<bool> has(state_.loadedFiles.size(), false);
+    const int total = state_.store ? state_.store->Count() : 0;
+    for (int i = 0; i < total; ++i) {
+        const Article* a = state_.store->At(i);
+        if (a && a->fileIndex >= 0 && a->fileIndex < static_cast<int>(has.size())) has[static_cast<size_t>(a->fileIndex)] = true;
+    }
+    std::vector<std::string> files;
+    for (size_t i = 0; i < has.size(); ++i)
+        if (has[i]) files.push_back(state_.loadedFiles[i]);
+    return files;
 }
 
 bool TMyWindow::BuildTitleList(bool searchMode)
@@ -158,7 +190,7 @@ bool TMyWindow::BuildTitleList(bool searchMode)
         if (searchMode)
             platform::MessageBox(this, "ｱｰﾃｨｸﾙがない", kCaption, Icon::Warning);
         else if (!state_.loadedFiles.empty())
-            StartEditor(state_.loadedFiles.front(), std::string());
+            TellNoArticles(state_.loadedFiles);
         state_.shownCount = 0;
         titleList_->Clear();
         return false;

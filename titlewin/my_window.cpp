@@ -188,27 +188,48 @@ void TMyWindow::Moved(int x, int y)
 
 void TMyWindow::UseCommandLine()
 {
-    settings_.inputFile = commandLine_;
+    const std::string line = commandLine_;
+    settings_.inputFile = line;
     commandLine_.clear();
-    if (HasWildcard(settings_.inputFile)) {
+    if (FileExists(line)) {
+        Load(false, line);
+        return;
+    }
+    if (DirectoryExists(line)) {
+        // A directory: the open dialog lists it.
+        settings_.inputFile = AbsolutePath(line);
+        if (settings_.inputFile.back() != '/') settings_.inputFile += '/';
+        settings_.inputFile += "*.*";
         Load(false, std::string());
-    } else if (FileExists(settings_.inputFile)) {
-        Load(false, settings_.inputFile);
-    } else if (arguments_.size() > 1 &&
-               std::all_of(arguments_.begin(), arguments_.end(), [](const std::string& a) { return FileExists(a); })) {
-        // Several existing files, as a shell passes an expanded pattern: one load of them all.
-        state_.selectedFiles.clear();
-        for (const std::string& a : arguments_)
-            if (static_cast<int>(state_.selectedFiles.size()) < kMaxFiles)
-                state_.selectedFiles.push_back(AbsolutePath(a));
-        settings_.inputFile = state_.selectedFiles.front();
-        state_.dropLoad = true;
+        return;
+    }
+    if (HasWildcard(line)) {
         Load(false, std::string());
-    } else {
-        platform::MessageBox(this, "Could not open", kCaption, Icon::Error);
+        return;
+    }
+    // The arguments one by one, as a shell passes an expanded pattern or a file
+    // manager several files: the files there are load together, each one that is not
+    // is named. When none is there, the line was one name that does not exist.
+    std::vector<std::string> found, missing;
+    for (const std::string& a : arguments_) {
+        if (FileExists(a)) {
+            if (static_cast<int>(found.size()) < kMaxFiles) found.push_back(AbsolutePath(a));
+        } else {
+            missing.push_back(a);
+        }
+    }
+    if (found.empty()) missing = {line};
+    for (const std::string& name : missing)
+        platform::MessageBox(this, "Could not open\r\n\r\n" + FileNameText(name), kCaption, Icon::Error);
+    if (found.empty()) {
         settings_.inputFile = Globals().programDirectory + "*.*";
         Load(false, std::string());
+        return;
     }
+    state_.selectedFiles = found;
+    settings_.inputFile = found.front();
+    state_.dropLoad = true;
+    Load(false, std::string());
 }
 
 void TMyWindow::FilesDropped(const std::vector<std::string>& files, bool ctrlHeld)

@@ -141,6 +141,10 @@ public:
     // no title is shown (with no article at all: the editor on the first file, or in
     // search mode the message).
     bool BuildTitleList(bool searchMode);
+    // A load in which no article was recognised: the editor on the first file, or a
+    // message naming the files when no editor is set.
+    void TellNoArticles(const std::vector<std::string>& files);
+    std::vector<std::string> FilesWithArticles() const;
     bool TitlesShown() const;
 
     // ---- article file operations (file_commands.cpp) ----

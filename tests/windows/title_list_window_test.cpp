@@ -212,15 +212,56 @@ TEST_F(TitleListWindow, RecentFilesPutTheLastLoadFirstAndKeepTwelve)
     EXPECT_EQ(W().MenuBar().Label(CM_RECENT_FILE_FIRST + 9).substr(0, 4), "&9: ");
 }
 
-TEST_F(TitleListWindow, ALoadWithoutArticlesStartsTheEditorAndBringsTheLogsBack)
+// Files in which no article is recognised: with an editor set the first opens in it,
+// without one the user is told which file it was; the logs loaded before come back and
+// the file does not enter the recent files.
+TEST_F(TitleListWindow, ALoadWithoutArticlesIsToldAndBringsTheLogsBack)
 {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i % 256);
+    std::string noise;
+    unsigned seed = 12345;
+    for (int i = 0; i < 8192; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast<char>(seed >> 16);
+    }
+    struct Case { const char* name; std::string bytes; };
+    const Case kCases[] = {
+        {"a binary file", binary},
+        {"random bytes", noise},
+        {"one line of text", "ただの文章です。\r\n"},
+    };
     const std::string a = ForumLog("A.LOG", 3);
-    const std::string empty = WriteLog("EMPTY.LOG", "ただの文章です。\n");
-    W().Load(false, a);
-    W().Load(false, empty);
-    EXPECT_EQ(W().editorStarts, (std::vector<std::string>{empty}));
-    EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{a}));
+    for (bool editorSet : {true, false}) {
+        for (const Case& c : kCases) {
+            script_.Clear();
+            W().editorStarts.clear();
+            W().Config().resEditor = editorSet ? "/usr/bin/true" : "*";
+            W().Load(false, a);
+            const std::string file = Home() + "EMPTY.LOG";
+            WriteFile(file, c.bytes);
+            W().Load(false, file);
+            if (editorSet) {
+                EXPECT_EQ(W().editorStarts, (std::vector<std::string>{file})) << c.name;
+                EXPECT_TRUE(script_.Messages().empty()) << c.name;
+            } else {
+                EXPECT_TRUE(W().editorStarts.empty()) << c.name;
+                ASSERT_EQ(script_.Messages().size(), 1u) << c.name;
+                EXPECT_NE(script_.Messages()[0].text.find(file), std::string::npos) << c.name;
+                EXPECT_NE(script_.Messages()[0].text.find("ｱｰﾃｨｸﾙが見つかりませんでした"), std::string::npos) << c.name;
+            }
+            EXPECT_EQ(S().loadedFiles, (std::vector<std::string>{a})) << c.name;
+            EXPECT_EQ(S().shownCount, 3) << c.name;
+            EXPECT_EQ(FindRecent(W().Config().recentFiles, file), -1) << c.name;
+        }
+    }
+    // Loaded together with a log that has articles, it is loaded but not remembered.
+    script_.Clear();
+    const std::string empty = WriteLog("ONE.LOG", "ただの文章です。\n");
+    W().LoadFiles({empty, a}, false);
     EXPECT_EQ(S().shownCount, 3);
+    EXPECT_EQ(FindRecent(W().Config().recentFiles, empty), -1);
+    EXPECT_EQ(FindRecent(W().Config().recentFiles, a), 0);
 }
 
 TEST_F(TitleListWindow, ReadAndMarkedTitleStartsWithDashStar)

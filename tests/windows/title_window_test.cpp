@@ -294,10 +294,33 @@ TEST_F(TitleWindow, SeveralExistingFilesFromTheShellAreLoadedTogether)
     EXPECT_EQ(w->State().loadedFiles, (std::vector<std::string>{a, b}));
     EXPECT_EQ(w->State().totalCount, 7);
 
-    // One of them missing: the joined line is what counts, "Could not open".
-    auto w2 = Start(a + " " + Home() + "none.LOG", {a, Home() + "none.LOG"});
-    ASSERT_FALSE(script_.Messages().empty());
-    EXPECT_EQ(script_.Messages()[0].text, "Could not open");
+}
+
+// A file manager or a shell hands several names: the logs that are there load, and
+// each name that cannot be read is named in its message.
+TEST_F(TitleWindow, TheExistingLogsOfTheArgumentsLoadAndEachMissingOneIsNamed)
+{
+    std::string a = SampleLog("PCVAN.LOG", "A.LOG");
+    std::string b = SampleLog("NIFTY.LOG", "B.LOG");
+    const std::string nope = Home() + "nope.LOG";
+    auto w = Start(a + " " + nope + " " + b, {a, nope, b});
+    EXPECT_EQ(w->State().loadedFiles, (std::vector<std::string>{a, b}));
+    EXPECT_EQ(w->State().totalCount, 7);
+    ASSERT_EQ(script_.Calls().size(), 1u);
+    EXPECT_EQ(script_.Messages()[0].text, "Could not open\r\n\r\n" + nope);
+    EXPECT_EQ(script_.Messages()[0].icon, platform::Icon::Error);
+}
+
+TEST_F(TitleWindow, ADirectoryArgumentOpensTheDialogOnThatDirectory)
+{
+    SampleLog("PCVAN.LOG", "logs/A.LOG");
+    for (const std::string& dir : {Home() + "logs", Home() + "logs/"}) {
+        script_.Clear();
+        auto w = Start(dir, {dir});
+        ASSERT_EQ(script_.Calls().size(), 1u) << dir;
+        EXPECT_EQ(script_.Calls()[0].id, 600);
+        EXPECT_EQ(w->Config().inputFile, Home() + "logs/*.*");
+    }
 }
 
 TEST_F(TitleWindow, AWildcardArgumentOpensTheDialogWithThatPattern)
@@ -319,7 +342,7 @@ TEST_F(TitleWindow, AMissingFileShowsCouldNotOpenThenTheDialogInTheProgramDirect
     ASSERT_EQ(script_.Calls().size(), 2u);
     const platform::ModalCall& m = script_.Calls()[0];
     EXPECT_EQ(m.kind, ModalKind::Message);
-    EXPECT_EQ(m.text, "Could not open");
+    EXPECT_EQ(m.text, "Could not open\r\n\r\n" + Home() + "nothere.log");
     EXPECT_EQ(m.caption, "MIRUKA");
     EXPECT_EQ(m.icon, platform::Icon::Error);
     EXPECT_EQ(script_.Calls()[1].id, 600);
