@@ -10,7 +10,10 @@
 
 namespace miruka {
 
+namespace platform { class RegKey; }
+
 class ArticleBase;
+class THandleDlg;
 struct Article;
 
 class ArticleHost {
@@ -51,6 +54,8 @@ public:
     virtual void SetResponseProfile(const std::string& path) = 0;
     // The macro file cannot be read: macro mode is off until the setting changes.
     virtual void TurnMacroModeOff() = 0;
+    // The open "MultiOpenDlg" key for the file dialog, or null.
+    virtual platform::RegKey* OpenDialogKey() const = 0;
 
     // The article window table: the open windows, and a window's slot freed when it
     // closes.
@@ -62,6 +67,14 @@ public:
 
     // Brings the title window to the top, restoring it when it is minimised.
     virtual void BringToFront() = 0;
+
+    // What the selection actions of the text pane ask for: the file that selected text
+    // was last written to (setting WriteFile), the handle registration window (opened
+    // unless one is open; null when it cannot be), and a command of the title window
+    // run from its event loop (the search).
+    virtual void SetWriteFile(const std::string& path) = 0;
+    virtual THandleDlg* OpenHandleRegistration() = 0;
+    virtual void PostTitleCommand(int id) = 0;
 
 protected:
     ArticleHost() = default;

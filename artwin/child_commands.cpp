@@ -85,6 +85,7 @@ void TChildWindow::Command(int id)
         MacroItem(id);
         return;
     }
+    if (SelectionCommand(id)) return;
     for (const CommandEntry& c : kCommands) {
         if (c.id == id) {
             (this->*c.run)();
@@ -121,10 +122,9 @@ void TChildWindow::TitleWindowToTop()
     host_.BringToFront();
 }
 
-// Re-editing a response file needs the multi-file open dialog, and the first URL the
-// web browser start; until they come these commands do nothing.
+// Re-editing a response file needs the multi-file open dialog; until it comes the
+// command does nothing.
 void TChildWindow::ReeditResponse() { HideTip(); }
-void TChildWindow::OpenFirstUrl() {}
 
 void TChildWindow::Mark()
 {

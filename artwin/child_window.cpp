@@ -54,7 +54,11 @@ TChildWindow::TChildWindow(const std::string& caption, ArticleHost& host, bool r
     toolBar_ = new TArticleToolBar(Client(), [this](int command) { SendCommand(command); });
     titleBar_ = new TChildTitleBar(Client());
     titleBar_->SetText(titleLine_);
-    inner_ = new TInnerWindow(Client(), rows_, [this] { return host_.ShownCount() > 0; });
+    TInnerWindow::Owner pane;
+    pane.drawing = [this] { return host_.ShownCount() > 0; };
+    pane.editorRunning = [this] { return host_.ResponseEditorRunning(); };
+    pane.command = [this](int id) { SendCommand(id); };
+    inner_ = new TInnerWindow(Client(), rows_, std::move(pane));
     setFocusProxy(inner_);
     ApplySettings();
 
@@ -315,8 +319,8 @@ void TChildWindow::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key == Qt::Key_Control) {
+        if (!pointerMode_) pointer_ = QCursor::pos();
         pointerMode_ = true;
-        pointer_ = QCursor::pos();
         return;
     }
     const QRect pane(inner_->mapToGlobal(QPoint(0, 0)), inner_->size());
@@ -327,13 +331,19 @@ void TChildWindow::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Up: pointer_.ry() = std::max(pane.top() - 1, pointer_.y() - lineHeight_); break;
         case Qt::Key_Down: pointer_.ry() = std::min(pane.bottom() + 1, pointer_.y() + lineHeight_); break;
         case Qt::Key_Shift:
-            // Shift acts as the left mouse button at the pointer: the row selection,
-            // which comes with the selection actions.
-            keyboardDrag_ = true;
+            // Shift acts as the left mouse button at the pointer: pressed the first
+            // time, then moved with the button held.
+            if (!keyboardDrag_) {
+                keyboardDrag_ = true;
+                inner_->ButtonDown(PointerInPane());
+            } else {
+                inner_->PointerMoved(PointerInPane());
+            }
             return;
         default: Frame::keyPressEvent(event); return;
         }
         QCursor::setPos(pointer_);
+        if (keyboardDrag_) inner_->PointerMoved(PointerInPane());
         return;
     }
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
@@ -344,15 +354,24 @@ void TChildWindow::keyPressEvent(QKeyEvent* event)
     Frame::keyPressEvent(event);
 }
 
+QPoint TChildWindow::PointerInPane() const { return inner_->viewport()->mapFromGlobal(pointer_); }
+
 void TChildWindow::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Control) {
         pointerMode_ = false;
-        keyboardDrag_ = false;
+        // Letting go of Ctrl before Shift ends a drag as letting go of Shift does.
+        if (keyboardDrag_) {
+            keyboardDrag_ = false;
+            inner_->ButtonUp(PointerInPane());
+        }
         return;
     }
     if (event->key() == Qt::Key_Shift && pointerMode_) {
-        keyboardDrag_ = false;
+        if (keyboardDrag_ && !event->isAutoRepeat()) {
+            keyboardDrag_ = false;
+            inner_->ButtonUp(PointerInPane());
+        }
         return;
     }
     Frame::keyReleaseEvent(event);

@@ -19,6 +19,7 @@ namespace miruka {
 class ArticleHost;
 class TArticleToolBar;
 class TChildTitleBar;
+class THandleDlg;
 class TInnerWindow;
 struct Article;
 
@@ -135,6 +136,32 @@ private:
     void CommentSource();            // 177
     void CommentDestination();       // 178
     void MoveBySearch(int target);
+    QPoint PointerInPane() const;
+
+    // Actions on the selection of the text pane (selection_commands.cpp).
+    bool SelectionCommand(int id);
+    void CopyRows();                 // 303
+    void RowsToEditor();             // 302
+    void QuoteRows();                // 305
+    void QuoteRowsToEditor();        // 304
+    void QuoteRowsPacked();          // 321
+    void QuoteRowsPackedToEditor();  // 320
+    void RowsToFile();               // 316
+    void RowsToWeb();                // 319
+    void CancelSelection();          // 307
+    void SpanToClipboard();          // 311
+    void SpanToEditor();             // 310
+    void SpanToFile();               // 317
+    void SpanSearch();               // 314
+    void SpanAsId();                 // 312
+    void SpanAsHandle();             // 313
+    void SpanToWeb();                // 318
+    void QuoteToClipboard(bool packed);
+    void PasteIntoEditor();
+    bool ChooseAndAppend(const std::string& text);
+    void OpenInBrowser(const std::string& address);
+    void OpenUrlOfRow(int row);
+    THandleDlg* HandleRegistration();
     void ShowTipNow();
     void InstallMouseHook(bool on);
 

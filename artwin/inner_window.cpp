@@ -1,12 +1,16 @@
 #include "artwin/inner_window.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 
 #include "artwin/text/article_layout.h"
+#include "artwin/text/selection_popups.h"
+#include "artwin/text/selection_text.h"
+#include "platform/modal.h"
 #include "platform/text.h"
 
 namespace miruka {
@@ -18,8 +22,8 @@ const QColor kHitBack(255, 0, 255);
 
 }  // namespace
 
-TInnerWindow::TInnerWindow(QWidget* parent, const DisplayRows& rows, std::function<bool()> drawing)
-    : QAbstractScrollArea(parent), rows_(rows), drawing_(std::move(drawing))
+TInnerWindow::TInnerWindow(QWidget* parent, DisplayRows& rows, Owner owner)
+    : QAbstractScrollArea(parent), rows_(rows), owner_(std::move(owner))
 {
     setObjectName(QStringLiteral("ArticleLine"));
     setFrameShape(QFrame::NoFrame);
@@ -85,7 +89,7 @@ void TInnerWindow::paintEvent(QPaintEvent* event)
     painted_.clear();
     QPainter p(viewport());
     p.fillRect(event->rect(), look_.background);
-    if (drawing_ && !drawing_()) return;
+    if (owner_.drawing && !owner_.drawing()) return;
     p.setFont(look_.font);
     const int h = look_.lineHeight;
     const int first = RowPosition() + std::max(0, event->rect().top()) / h;
@@ -111,9 +115,105 @@ void TInnerWindow::paintEvent(QPaintEvent* event)
         DrawText(p, WidthOf(text.substr(0, from)), hit.row, marked, Qt::white, kHitBack);
     }
 
+    // The span being selected, over its row.
+    if (selection_.SpanSelected() && selection_.SpanRow() >= first && selection_.SpanRow() <= last) {
+        const std::string measured = MeasuredRowText(rows_.rows[static_cast<size_t>(selection_.SpanRow())]);
+        const std::string before = CharacterRange(measured, 0, selection_.SpanStart());
+        DrawText(p, WidthOf(before), selection_.SpanRow(), selection_.Span(), look_.selectedText, look_.selectedBack);
+    }
+
     // The page mark on the first row the last page shows for the first time.
     const int mark = PageMarkRow(rows_.Count(), linesPerPage_);
     if (mark >= 0 && !look_.pageMark.empty()) DrawText(p, 0, mark, look_.pageMark, look_.pageMarkColor, QColor());
+}
+
+// ---- selection ------------------------------------------------------------------
+
+int TInnerWindow::RowAt(int y) const { return y / look_.lineHeight + firstVisible_; }
+
+void TInnerWindow::ButtonDown(const QPoint& at)
+{
+    firstVisible_ = RowPosition();
+    selection_.Press(RowAt(at.y()), at.x(), rows_, [this](const std::string& t) { return WidthOf(t); });
+    viewport()->update();
+}
+
+void TInnerWindow::PointerMoved(const QPoint& at)
+{
+    if (!selection_.ButtonDown()) return;
+    QPoint p = at;
+    const int h = look_.lineHeight;
+    if (p.y() >= viewport()->height()) {
+        // Dragging below the pane scrolls it down two rows at a time.
+        ScrollToRow(RowPosition() + 2);
+        firstVisible_ = RowPosition();
+        p.setY(viewport()->height() - 1);
+    } else if (p.y() <= 0) {
+        // And above it up, never past the row the drag began on.
+        if (firstVisible_ - 2 >= selection_.AnchorRow()) {
+            ScrollToRow(RowPosition() - 2);
+            firstVisible_ = RowPosition();
+        }
+        p.setY(0);
+    }
+    const int row = RowAt(p.y());
+    switch (selection_.Move(row, p.x(), rows_, [this](const std::string& t) { return WidthOf(t); })) {
+    case TextSelection::Repaint::None: break;
+    case TextSelection::Repaint::AnchorRow:
+        viewport()->update(QRect(0, (selection_.AnchorRow() - RowPosition()) * h, viewport()->width(), h));
+        break;
+    case TextSelection::Repaint::Pane: viewport()->update(); break;
+    }
+}
+
+void TInnerWindow::ButtonUp(const QPoint& at)
+{
+    const TextSelection::Popup popup = selection_.Release();
+    int chosen = 0;
+    if (popup != TextSelection::Popup::None) {
+        repaint();
+        const bool editor = owner_.editorRunning && owner_.editorRunning();
+        std::vector<platform::PopupEntry> items;
+        for (const PaneMenuItem& item : popup == TextSelection::Popup::Rows ? RowsPopup(editor) : SpanPopup(editor))
+            items.push_back(platform::PopupEntry{item.id, item.text, item.enabled});
+        const QPoint global = viewport()->mapToGlobal(at);
+        chosen = platform::TrackPopup(this, items, global.x(), global.y());
+        selection_.PopupClosed();
+    }
+    selection_.EndDrag();
+    viewport()->update();
+    // The command comes after the pop-up has closed; the flags and the span wait for it.
+    if (chosen != 0 && owner_.command) owner_.command(chosen);
+}
+
+void TInnerWindow::ClearRowFlags()
+{
+    std::fill(rows_.flags.begin(), rows_.flags.end(), 'N');
+    viewport()->update();
+}
+
+void TInnerWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        ButtonDown(event->position().toPoint());
+        return;
+    }
+    if (event->button() == Qt::RightButton && owner_.rightButton) {
+        const QPoint global = event->globalPosition().toPoint();
+        owner_.rightButton(global.x(), global.y());
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void TInnerWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton) PointerMoved(event->position().toPoint());
+}
+
+void TInnerWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) ButtonUp(event->position().toPoint());
 }
 
 }  // namespace miruka

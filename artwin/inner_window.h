@@ -2,7 +2,9 @@
 // TInnerWindow: the text pane of an article window ("ArticleLine"). It draws the display
 // rows of its article window with the selection colours, the search hits and the page
 // mark, and scrolls by rows: one line height per row, a page being one row less than
-// the rows that fit.
+// the rows that fit. Dragging with the left button selects rows or a span of one row
+// (TextSelection); releasing it shows the pop-up of actions, whose chosen command goes
+// to the article window. The right button shows the article window's macro pop-up.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "artwin/text/display_rows.h"
+#include "artwin/text/text_selection.h"
 
 namespace miruka {
 
@@ -27,9 +30,17 @@ public:
         std::string pageMark;             // cp932, at most 3 bytes
     };
 
-    // `rows` belong to the article window and outlive the pane; `drawing` says whether
-    // the title window shows titles (nothing is drawn while it shows none).
-    TInnerWindow(QWidget* parent, const DisplayRows& rows, std::function<bool()> drawing);
+    // What the pane asks of its article window.
+    struct Owner {
+        std::function<bool()> drawing;          // the title window shows titles
+        std::function<bool()> editorRunning;    // the paste items are enabled
+        std::function<void(int)> command;       // an item chosen from a selection pop-up
+        std::function<void(int, int)> rightButton;   // at the global position x, y
+    };
+
+    // `rows` belong to the article window and outlive the pane; nothing is drawn while
+    // the title window shows no titles.
+    TInnerWindow(QWidget* parent, DisplayRows& rows, Owner owner);
 
     void SetLook(const Look& look);
     const Look& CurrentLook() const { return look_; }
@@ -52,18 +63,34 @@ public:
     };
     const std::vector<Drawn>& LastPaint() const { return painted_; }
 
+    // The selection, driven by the mouse or by the keyboard pointer mode (positions in
+    // the pane's own coordinates).
+    TextSelection& Selection() { return selection_; }
+    void ButtonDown(const QPoint& at);
+    void PointerMoved(const QPoint& at);
+    void ButtonUp(const QPoint& at);
+    // Every row flag back to 'N' and repaint (the commands end so).
+    void ClearRowFlags();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void DrawText(QPainter& p, int x, int row, const std::string& text, const QColor& fore, const QColor& back);
     int WidthOf(const std::string& cp932) const;
+    int RowAt(int y) const;
+    void ShowPopup(TextSelection::Popup popup, const QPoint& at);
 
-    const DisplayRows& rows_;
-    std::function<bool()> drawing_;
+    DisplayRows& rows_;
+    Owner owner_;
+    TextSelection selection_;
+    int firstVisible_ = 0;
     Look look_;
     int linesPerPage_ = 0;
     std::vector<Drawn> painted_;

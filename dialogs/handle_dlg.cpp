@@ -178,6 +178,20 @@ void THandleDlg::ResetColor()
 void THandleDlg::SetIdText(const std::string& cp932) { idEdit_->setText(platform::ToScreen(cp932)); }
 void THandleDlg::SetHandleText(const std::string& cp932) { handleEdit_->setText(platform::ToScreen(cp932)); }
 
+std::string THandleDlg::IdText() const
+{
+    std::string text;
+    platform::FromScreen(idEdit_->text(), text);
+    return text;
+}
+
+std::string THandleDlg::HandleText() const
+{
+    std::string text;
+    platform::FromScreen(handleEdit_->text(), text);
+    return text;
+}
+
 void THandleDlg::PickEntry(int position)
 {
     if (position < 0 || position >= table_.handleCount) return;

@@ -43,6 +43,9 @@ public:
     // What the user does.
     void SetIdText(const std::string& cp932);
     void SetHandleText(const std::string& cp932);
+    // The article window set the ID from a selection; a newly opened window has no mark.
+    void MarkIdFromSelection() { idFromSelection_ = true; }
+    bool IdFromSelection() const { return idFromSelection_; }
     void PickEntry(int position);   // a click on a row of 781 or 782
     void PickColor(int index);      // a click on a swatch of 786
     void Register();                // button 1
@@ -50,6 +53,8 @@ public:
 
     // What it shows (tests).
     const HandleBoxes& Boxes() const { return boxes_; }
+    std::string IdText() const;       // the edit parts, cp932
+    std::string HandleText() const;
     std::vector<std::string> ListTexts(int id) const;
     int32_t CurrentColor() const { return currentColor_; }
     bool DeleteEnabled() const;
@@ -72,6 +77,7 @@ private:
     std::function<void()> closed_;
     HandleBoxes boxes_;
     int32_t currentColor_ = kNoHandleColor;
+    bool idFromSelection_ = false;
     QLineEdit* idEdit_ = nullptr;
     QLineEdit* handleEdit_ = nullptr;
     QListWidget* idList_ = nullptr;

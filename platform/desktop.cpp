@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +17,16 @@ int g_waitDepth = 0;
 }
 
 void SetClipboardText(const std::string& cp932) { QApplication::clipboard()->setText(ToScreen(cp932)); }
+
+bool OpenWebAddress(const std::string& cp932Url)
+{
+    const QUrl url(ToScreen(cp932Url), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("ftp")))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
 
 std::string ClipboardText()
 {

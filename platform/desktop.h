@@ -13,6 +13,10 @@ namespace miruka::platform {
 void SetClipboardText(const std::string& cp932);
 std::string ClipboardText();     // cp932; characters without a cp932 form are dropped
 
+// Opens a web address (cp932, an "http", "https" or "ftp" URL) in the desktop's
+// default web browser. False when it is no such URL or the desktop could not open it.
+bool OpenWebAddress(const std::string& cp932Url);
+
 // Shows the wait cursor and captures the mouse for `owner` (when given) until the
 // object ends. Restore() shows the arrow again early (before a message box); Resume()
 // shows the wait cursor again.

@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -69,7 +70,8 @@ ModalAnswer ModalScript::Take(ModalCall call)
         a = std::move(answers_.front());
         answers_.pop_front();
     } else {
-        a.result = call.kind == ModalKind::Message ? FirstButton(call.buttons) : IdCancel;
+        a.result = call.kind == ModalKind::Message ? FirstButton(call.buttons)
+                   : call.kind == ModalKind::Popup ? 0 : IdCancel;
     }
     call.answer = a.result;
     calls_.push_back(std::move(call));
@@ -222,6 +224,27 @@ bool ChooseFile(QWidget* parent, const std::string& caption, std::string& path)
         return false;
     path = FileNameFromScreen(chosen);
     return true;
+}
+
+int TrackPopup(QWidget* parent, const std::vector<PopupEntry>& items, int x, int y)
+{
+    if (ModalScript* s = ModalScript::Active()) {
+        ModalCall c{ModalKind::Popup};
+        c.popup = items;
+        return s->Take(c).result;
+    }
+    QMenu menu(parent);
+    for (const PopupEntry& item : items) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(ToScreen(item.text));
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+    }
+    QAction* chosen = menu.exec(QPoint(x, y));
+    return chosen != nullptr ? chosen->data().toInt() : 0;
 }
 
 }  // namespace miruka::platform

@@ -6,6 +6,7 @@
 //   MessageBox(parent, text, caption, icon, buttons) -> answer (IdOk, IdYes, ...)
 //   RunDialog(dialog, resourceId)                    -> the dialog's result (1 OK, 2 cancel)
 //   InputText(...), ChooseColor(...), ChooseFont(...), ChooseFile(...)
+//   TrackPopup(parent, items, at)                    -> the chosen command id, or 0
 //
 // Texts and captions are cp932.
 #include <cstdint>
@@ -46,9 +47,19 @@ bool ChooseFont(QWidget* parent, LogFontA& font, bool stored);
 // A plain file chooser (the program's own open dialog is a dialog of its own).
 bool ChooseFile(QWidget* parent, const std::string& caption, std::string& path);
 
+// One item of a pop-up menu; id 0 is a separator.
+struct PopupEntry {
+    int id = 0;
+    std::string text;           // cp932
+    bool enabled = true;
+};
+// A pop-up menu at the global position `x`, `y`, tracked until an item is chosen or
+// it is dismissed: the chosen command id, or 0.
+int TrackPopup(QWidget* parent, const std::vector<PopupEntry>& items, int x, int y);
+
 // ---- test seam -------------------------------------------------------------
 
-enum class ModalKind { Message, Dialog, Input, Color, Font, File };
+enum class ModalKind { Message, Dialog, Input, Color, Font, File, Popup };
 
 // One modal request as the program made it.
 struct ModalCall {
@@ -59,6 +70,7 @@ struct ModalCall {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     int answer = 0;             // what the script answered
+    std::vector<PopupEntry> popup;   // the items of a pop-up menu (Popup)
 };
 
 // A scripted answer. `result` is the message answer or dialog result; the other
@@ -74,7 +86,8 @@ struct ModalAnswer {
 
 // While a ModalScript exists every modal request is recorded and answered from its
 // queue instead of being shown. An empty queue answers a message with its first
-// button (OK / Yes) and cancels every dialog and chooser.
+// button (OK / Yes), cancels every dialog and chooser and dismisses a pop-up menu.
+// A pop-up's answer is the command id to choose (0: dismissed).
 class ModalScript {
 public:
     ModalScript();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 extern char** environ;
 
@@ -36,6 +37,15 @@ pid_t StartArguments(std::vector<std::string> words)
     if (::posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
     return pid;
+}
+
+bool StartDetachedArguments(std::vector<std::string> arguments)
+{
+    const pid_t pid = StartArguments(std::move(arguments));
+    if (pid < 0)
+        return false;
+    std::thread([pid] { WaitProgram(pid); }).detach();
+    return true;
 }
 
 int WaitProgram(pid_t pid)

@@ -15,6 +15,9 @@ namespace miruka::platform {
 pid_t StartProgram(const std::string& programSetting, const std::vector<std::string>& args);
 // The same with the words already made: `arguments` is the program and its arguments.
 pid_t StartArguments(std::vector<std::string> arguments);
+// Starts a program that nobody waits for (the web browser): its end is collected in
+// the background. False when it could not be started.
+bool StartDetachedArguments(std::vector<std::string> arguments);
 // Waits for a started program to end (used by the editor watcher thread); returns
 // its exit status, or -1.
 int WaitProgram(pid_t pid);

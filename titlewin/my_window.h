@@ -67,7 +67,7 @@ public:
     TTitleList* TitleList() const { return titleList_; }
     TStatusPushBar* StatusLine() const { return status_; }
     TitleToolbar& Toolbar() { return toolbar_; }
-    platform::RegKey* OpenDialogKey() const { return openDialogKey_.get(); }
+    platform::RegKey* OpenDialogKey() const override { return openDialogKey_.get(); }
 
     // No log loaded exactly when the menu has at most 4 top-level items.
     bool NoLogMenu() { return MenuBar().TopLevelCount() <= 4; }
@@ -98,6 +98,8 @@ public:
     void ArticleWindowClosed(int slot) override;
     void RememberArticleWindowPlace(bool replaceable, const WindowPlace& place) override;
     void BringToFront() override;
+    void SetWriteFile(const std::string& path) override { settings_.writeFile = path; }
+    void PostTitleCommand(int id) override { PostCommand(id); }
 
     // The next load takes these files as dropped files (at most 500 are kept).
     void QueueDroppedFiles(const std::vector<std::string>& files);
@@ -163,7 +165,7 @@ public:
     // ---- the settings menu (setting_commands.cpp) ----
     // The handle registration window, opened unless one is open (also for the article
     // window's ID and handle actions); null when it cannot be opened.
-    THandleDlg* OpenHandleRegistration();
+    THandleDlg* OpenHandleRegistration() override;
     THandleDlg* HandleRegistration() const;
 
     // The first size message uses the command line; tests wait for it with this.

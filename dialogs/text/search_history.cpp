@@ -73,4 +73,25 @@ int ConfirmIntoHistory(std::vector<std::string>& list, const std::string& text)
     return position;
 }
 
+HistoryAddition AddToStoredHistory(const std::vector<std::optional<std::string>>& stored, const std::string& text)
+{
+    HistoryAddition added;
+    for (int n = 0; n < kHistoryEntries; ++n) {
+        const std::optional<std::string>* entry = n < static_cast<int>(stored.size()) ? &stored[static_cast<size_t>(n)] : nullptr;
+        if (entry != nullptr && entry->has_value() && **entry == text) {
+            added.selected = n;
+            return added;
+        }
+        if (entry == nullptr || !entry->has_value()) {
+            added.writes.emplace_back(n, text);
+            added.selected = n;
+            return added;
+        }
+    }
+    for (int n = kHistoryEntries - 1; n > 0; --n) added.writes.emplace_back(n, *stored[static_cast<size_t>(n - 1)]);
+    added.writes.emplace_back(0, text);
+    added.selected = 0;
+    return added;
+}
+
 }  // namespace miruka

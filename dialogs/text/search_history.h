@@ -5,6 +5,7 @@
 // The article window adds search texts to the same values.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace miruka {
@@ -34,5 +35,16 @@ int FindInHistory(const std::vector<std::string>& list, const std::string& text)
 // A confirmed text: found, the list keeps its order; otherwise it goes on top. The list
 // is cut to ten entries. Returns the text's position.
 int ConfirmIntoHistory(std::vector<std::string>& list, const std::string& text);
+
+// A text the article window hands to the search (a selected span), added to the stored
+// entries 00 to 09 (none: missing or unreadable): the first entry equal to it is taken,
+// else the first missing entry receives it, else every entry moves one down (09 is
+// dropped) and it becomes entry 00. `writes` are the entries to store, `selected` the
+// position to store as "<C>SetSelNum".
+struct HistoryAddition {
+    std::vector<std::pair<int, std::string>> writes;
+    int selected = 0;
+};
+HistoryAddition AddToStoredHistory(const std::vector<std::optional<std::string>>& stored, const std::string& text);
 
 }  // namespace miruka
