@@ -53,5 +53,27 @@ TEST(SearchHistory, CaseIsIgnoredForAsciiLettersOnly)
     EXPECT_EQ(HistorySelectionName("ｱｰﾃｨｸﾙ検索"), "ｱｰﾃｨｸﾙ検索SetSelNum");
 }
 
+// A span the article window hands to the search: into the stored entries as they are.
+TEST(SearchHistory, ASpanAddedToTheStoredEntries)
+{
+    using Writes = std::vector<std::pair<int, std::string>>;
+    struct Case { const char* name; Stored stored; Writes writes; int selected; };
+    const Stored ten = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const Case kCases[] = {
+        {"no history yet", {}, {{0, "s"}}, 0},
+        {"an equal entry is selected, nothing written", {"a", "s", "b"}, {}, 1},
+        {"the first missing entry takes it", {"a", std::nullopt, "b"}, {{1, "s"}}, 1},
+        {"after the stored ones", {"a", "b"}, {{2, "s"}}, 2},
+        {"another case is another text", {"S"}, {{1, "s"}}, 1},
+        {"ten entries: all move down, the last is dropped", ten,
+         {{9, "8"}, {8, "7"}, {7, "6"}, {6, "5"}, {5, "4"}, {4, "3"}, {3, "2"}, {2, "1"}, {1, "0"}, {0, "s"}}, 0},
+    };
+    for (const Case& c : kCases) {
+        const HistoryAddition added = AddToStoredHistory(c.stored, "s");
+        EXPECT_EQ(added.writes, c.writes) << c.name;
+        EXPECT_EQ(added.selected, c.selected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace miruka::testing
