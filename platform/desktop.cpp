@@ -14,6 +14,7 @@ namespace miruka::platform {
 
 namespace {
 int g_waitDepth = 0;
+std::function<bool(const std::string&)> g_webAddressHook;
 }
 
 void SetClipboardText(const std::string& cp932) { QApplication::clipboard()->setText(ToScreen(cp932)); }
@@ -25,8 +26,12 @@ bool OpenWebAddress(const std::string& cp932Url)
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("ftp")))
         return false;
+    if (g_webAddressHook)
+        return g_webAddressHook(url.toString().toStdString());
     return QDesktopServices::openUrl(url);
 }
+
+void SetWebAddressHookForTest(std::function<bool(const std::string& url)> hook) { g_webAddressHook = std::move(hook); }
 
 std::string ClipboardText()
 {

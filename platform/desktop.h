@@ -16,6 +16,8 @@ std::string ClipboardText();     // cp932; characters without a cp932 form are d
 // Opens a web address (cp932, an "http", "https" or "ftp" URL) in the desktop's
 // default web browser. False when it is no such URL or the desktop could not open it.
 bool OpenWebAddress(const std::string& cp932Url);
+// Tests take the address here instead of the desktop (null: the desktop again).
+void SetWebAddressHookForTest(std::function<bool(const std::string& url)> hook);
 
 // Shows the wait cursor and captures the mouse for `owner` (when given) until the
 // object ends. Restore() shows the arrow again early (before a message box); Resume()
