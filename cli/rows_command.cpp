@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "artwin/text/display_rows.h"
+#include "cli/article_rows.h"
 #include "cli/cli_command.h"
 #include "store/article_base.h"
 #include "store/text_utils.h"
@@ -86,17 +87,13 @@ int RunRows(const std::vector<std::string>& args, const CliOptions& cli)
     for (size_t i = 0; i < options.files.size(); ++i)
         if (store->LoadLog(options.files[i], static_cast<int>(i), store->Count(), pattern) == 0) status = 1;
 
-    RowSettings settings;
     bool found = false;
     for (int i = 0; i < store->Count(); ++i) {
         const Article& a = *store->At(i);
         if (options.oneSerial && a.serial != options.serial) continue;
         found = true;
-        const ForumEntry* forum = store->Forum(a.forumIndex);
-        settings.forumName = forum ? std::string(forum->name, strnlen(forum->name, sizeof forum->name)) : std::string();
         DisplayRows rows;
-        const bool known = a.fileIndex >= 0 && static_cast<size_t>(a.fileIndex) < options.files.size();
-        if (!known || !LoadDisplayRows(options.files[static_cast<size_t>(a.fileIndex)], a, settings, rows)) {
+        if (!ArticleRows(*store, options.files, a, rows)) {
             PrintError("ﾌｧｲﾙがopen出来ません\n", cli);
             return 1;
         }
