@@ -23,7 +23,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "store/file_facts.h"
-#include "titlewin/text/search_history.h"
+#include "dialogs/text/search_history.h"
 
 namespace miruka {
 

@@ -28,7 +28,7 @@
 #include "platform/desktop.h"
 #include "platform/text.h"
 #include "tests/windows/fresh_home.h"
-#include "titlewin/text/search_history.h"
+#include "dialogs/text/search_history.h"
 
 namespace miruka::testing {
 
