@@ -4,6 +4,7 @@
 
 #include "artwin/text/article_toolbar.h"
 #include "platform/gdi.h"
+#include "platform/modal.h"
 
 namespace miruka {
 
@@ -41,7 +42,7 @@ TArticleToolBar::TArticleToolBar(QWidget* parent, std::function<void(int)> onCom
     setMouseTracking(true);
     for (const ArticleToolButton& b : ArticleToolButtons()) {
         auto* button = new QToolButton(this);
-        button->setObjectName(QString::number(b.id));
+        platform::SetControlId(button, b.id);
         button->setGeometry(b.x, 2, 32, 32);
         button->setIcon(IconFor(b.id));
         button->setIconSize(QSize(26, 26));

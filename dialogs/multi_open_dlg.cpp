@@ -4,16 +4,12 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <strings.h>
 
@@ -27,6 +23,7 @@
 #include "platform/text.h"
 #include "store/file_facts.h"
 #include "store/text_utils.h"
+#include "ui_multi_open_dlg.h"
 
 namespace miruka {
 
@@ -94,107 +91,42 @@ TMultiOpenDlg::TMultiOpenDlg(QWidget* parent, std::string& path, int mode, std::
 
 void TMultiOpenDlg::BuildControls(const std::string& title)
 {
+    Ui::TMultiOpenDlg layout;
+    layout.setupUi(this);
     setWindowTitle(title.empty() ? QStringLiteral("OpenFile") : platform::ToScreen(title));
-    setModal(true);
-    resize(560, 400);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::ToQColor(platform::SystemColor(platform::SysColor::ButtonFace)));
     setPalette(pal);
     setAutoFillBackground(true);
 
-    auto id = [](QWidget* w, int n) { platform::SetControlId(w, n); return w; };
-    // A label whose "&" letter moves the focus to its control.
-    auto label = [this](const char* text, QWidget* buddy) {
-        auto* l = new QLabel(platform::ToScreen(text), this);
-        l->setBuddy(buddy);
-        return l;
-    };
-
-    pattern_ = new QComboBox(this);
-    id(pattern_, 601);
-    pattern_->setEditable(true);
+    pattern_ = layout.pattern;
     pattern_->setCompleter(nullptr);   // what is typed stays as typed, not completed from the history
-    pattern_->setInsertPolicy(QComboBox::NoInsert);
     pattern_->lineEdit()->setMaxLength(kPatternBytes);
     pattern_->setMaxVisibleItems(kHistoryShown);
 
-    files_ = new QListWidget(this);
-    id(files_, 603);
-    files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    files_ = layout.files;
     files_->setFont(platform::FixedSystemFont());
-    files_->setViewMode(QListView::ListMode);
-    files_->setFlow(QListView::TopToBottom);
-    files_->setWrapping(true);
-    files_->setResizeMode(QListView::Adjust);
-    files_->setUniformItemSizes(true);
-    files_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const QFontMetrics listMetrics(files_->font());
     files_->setGridSize(QSize(15 * listMetrics.averageCharWidth(), listMetrics.height() + 2));
 
-    directory_ = new QLabel(this);
-    id(directory_, 604);
-    dirList_ = new QListWidget(this);
-    id(dirList_, 602);
-
-    auto* sortBox = new QGroupBox(platform::ToScreen("ファイル名のソート(&S)"), this);
-    auto* keyBox = new QWidget(sortBox);
-    auto* orderBox = new QWidget(sortBox);
-    id(keyBox, 609);
-    id(orderBox, 613);
-    sortKey_ = new QButtonGroup(this);
-    sortOrder_ = new QButtonGroup(this);
-    auto* keyLayout = new QVBoxLayout(keyBox);
-    auto* orderLayout = new QVBoxLayout(orderBox);
-    const struct { int id; const char* text; QButtonGroup* group; QVBoxLayout* layout; QWidget* box; } radios[] = {
-        {610, "名前", sortKey_, keyLayout, keyBox},   {611, "拡張子", sortKey_, keyLayout, keyBox},
-        {612, "時刻", sortKey_, keyLayout, keyBox},   {614, "昇順", sortOrder_, orderLayout, orderBox},
-        {615, "降順", sortOrder_, orderLayout, orderBox},
-    };
-    for (const auto& r : radios) {
-        auto* button = new QRadioButton(platform::ToScreen(r.text), r.box);
-        id(button, r.id);
-        r.group->addButton(button, r.id);
-        r.layout->addWidget(button);
-    }
-    auto* sortLayout = new QHBoxLayout(sortBox);
-    sortLayout->addWidget(keyBox);
-    sortLayout->addWidget(orderBox);
-
-    history_ = new QComboBox(this);
-    id(history_, 620);
-    history_->setEditable(false);
+    directory_ = layout.directory;
+    dirList_ = layout.directories;
+    history_ = layout.history;
     history_->setMaxVisibleItems(kHistoryShown);
 
-    auto button = [this, &id](int n, const char* text) {
-        auto* b = new QPushButton(platform::ToScreen(text), this);
-        id(b, n);
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
-    QPushButton* ok = button(1, "ＯＫ");
-    QPushButton* cancel = button(2, "ｷｬﾝｾﾙ");
-    QPushButton* all = button(616, "全ﾏｰｸ");
-    QPushButton* invert = button(618, "反転");
-    QPushButton* none = button(617, "全解除");
-    QPushButton* help = button(619, "HELP");
+    // The radio buttons answer by their ids.
+    sortKey_ = new QButtonGroup(this);
+    sortOrder_ = new QButtonGroup(this);
+    for (QRadioButton* b : {layout.byName, layout.byExtension, layout.byTime})
+        sortKey_->addButton(b, platform::ControlIdOf(b));
+    for (QRadioButton* b : {layout.ascending, layout.descending}) sortOrder_->addButton(b, platform::ControlIdOf(b));
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(label("ファイル名(&N):", pattern_), 0, 0);
-    grid->addWidget(pattern_, 1, 0);
-    grid->addWidget(label("一覧(&L):", files_), 2, 0);
-    grid->addWidget(files_, 3, 0, 4, 1);
-    grid->addWidget(label("ディレクトリ(&D):", dirList_), 0, 1);
-    grid->addWidget(directory_, 1, 1);
-    grid->addWidget(dirList_, 2, 1, 2, 1);
-    grid->addWidget(sortBox, 4, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {ok, cancel, all, invert, none, help}) buttons->addWidget(b);
-    grid->addLayout(buttons, 7, 0, 1, 2);
-    grid->addWidget(label("ﾃﾞｨﾚｸﾄﾘのﾋｽﾄﾘｰ(&H):", history_), 5, 1);
-    grid->addWidget(history_, 6, 1);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
+    QPushButton* ok = layout.ok;
+    QPushButton* cancel = layout.cancel;
+    QPushButton* all = layout.markAll;
+    QPushButton* invert = layout.invert;
+    QPushButton* none = layout.unmarkAll;
+    QPushButton* help = layout.help;
 
     connect(ok, &QPushButton::clicked, this, [this] { ClearFocusFlags(); Confirm(); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(platform::IdCancel); });

@@ -2,7 +2,8 @@
 // TMultiOpenDlg (dialog 600): every file choice of the program. It lists the non-empty
 // files of one directory that match a pattern, several selectable at once, beside the
 // subdirectories; it keeps pattern and directory histories and the sort choice per
-// mode in the "MultiOpenDlg" key. Controls carry their resource ids as object names.
+// mode in the "MultiOpenDlg" key. Its layout is resources/dialogs/multi_open_dlg.ui,
+// each control carrying its resource id as "controlId".
 #include <QDialog>
 
 #include <string>

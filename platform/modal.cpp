@@ -129,11 +129,20 @@ std::string CutTo(std::string text, int maxBytes)
 }
 }  // namespace
 
-void SetControlId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
+void SetControlId(QWidget* control, int id) { control->setProperty(kControlIdProperty, id); }
+
+int ControlIdOf(const QWidget* control)
+{
+    bool ok = false;
+    const int id = control->property(kControlIdProperty).toInt(&ok);
+    return ok ? id : 0;
+}
 
 QWidget* ControlById(QWidget* dialog, int id)
 {
-    return dialog->findChild<QWidget*>(QString::number(id));
+    for (QWidget* control : dialog->findChildren<QWidget*>())
+        if (ControlIdOf(control) == id) return control;
+    return nullptr;
 }
 
 int RunDialog(QDialog& dialog, int resourceId)

@@ -31,9 +31,12 @@ int MessageBox(QWidget* parent, const std::string& text, const std::string& capt
 void Beep();    // counted by an active ModalScript instead of sounding
 
 // Runs a dialog built by the caller modally. Its controls carry their resource ids
-// as object names ("601", "603" ...), see ControlById.
+// (601, 603 ...) in the dynamic property "controlId", set by the dialog's .ui layout
+// or by SetControlId; ControlById finds them.
 int RunDialog(QDialog& dialog, int resourceId);
+constexpr char kControlIdProperty[] = "controlId";
 QWidget* ControlById(QWidget* dialog, int id);
+int ControlIdOf(const QWidget* control);   // 0 without an id
 void SetControlId(QWidget* control, int id);
 
 // A one-line input dialog: caption, prompt, the text (in: start text, out: typed text),

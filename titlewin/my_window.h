@@ -34,7 +34,6 @@ struct Article;
 extern const char kAppName[];          // "MIRUKA for Windows'32 Ver2.3"
 
 constexpr int kCommandLineBytes = 144;
-constexpr int kTitleListId = 501;
 constexpr int kToolBarHeight = 38;
 
 // The order commands by display order 0 to 6, the column commands by column mode 0 to 4.

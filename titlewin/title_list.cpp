@@ -7,13 +7,14 @@
 
 #include <algorithm>
 
+#include "platform/modal.h"
 #include "platform/text.h"
 
 namespace miruka {
 
 TTitleList::TTitleList(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setObjectName(QStringLiteral("501"));
+    platform::SetControlId(this, kTitleListId);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

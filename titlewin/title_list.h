@@ -11,6 +11,9 @@
 
 namespace miruka {
 
+// The control id of the title list in its window.
+constexpr int kTitleListId = 501;
+
 class TTitleList : public QAbstractScrollArea {
     Q_OBJECT
 public:

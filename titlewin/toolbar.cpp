@@ -9,6 +9,7 @@
 #include "dialogs/help_window.h"
 #include "platform/desktop.h"
 #include "platform/gdi.h"
+#include "platform/modal.h"
 
 namespace miruka {
 
@@ -51,7 +52,7 @@ TTitleToolBar::TTitleToolBar(QWidget* parent, int hidden1, int hidden2, int scre
     setAutoFillBackground(true);
     for (const ToolButton& b : buttons_) {
         auto* button = new QToolButton(this);
-        button->setObjectName(QString::number(b.id));
+        platform::SetControlId(button, b.id);
         button->setGeometry(b.x, 2, kToolButtonWidth, kToolButtonWidth);
         button->setIcon(IconFor(b.id));
         button->setIconSize(QSize(26, 26));

@@ -17,6 +17,7 @@
 #include "tests/windows/fresh_home.h"
 #include "platform/gdi.h"
 #include "titlewin/status_push_bar.h"
+#include "titlewin/title_list.h"
 #include "titlewin/toolbar.h"
 
 namespace miruka::testing {
