@@ -272,7 +272,8 @@ void TMultiOpenDlg::EnterDirectoryEntry(QListWidgetItem* item)
 void TMultiOpenDlg::ListFiles()
 {
     platform::WaitCursor wait(this);
-    const std::string wanted = WithSlash(listingDir_) + platform::FileNameFromScreen(pattern_->currentText());
+    const std::string typed = platform::FileNameFromScreen(pattern_->currentText());
+    const std::string wanted = !typed.empty() && typed[0] == '/' ? typed : WithSlash(listingDir_) + typed;
     const std::string dir = DirectoryOf(wanted);
     const std::string name = wanted.substr(dir.size());
     size_t longest = 0;
@@ -368,14 +369,15 @@ void TMultiOpenDlg::PutCurrentDirectoryOnTop()
     for (const std::string& h : history) history_->addItem(platform::FileNameToScreen(h), Bytes(h));
 }
 
-void TMultiOpenDlg::SaveRegistry()
+void TMultiOpenDlg::SaveRegistry(bool withText)
 {
     if (!key_) return;
     const int checked = sortKey_->checkedId();
     if (checked >= 610 && checked <= 612) key_->SetDword("SortName" + Suffix(), static_cast<uint32_t>(checked - 609));
     key_->SetDword("SortUpdown" + Suffix(), sortOrder_->checkedId() == 614 ? 1 : 2);
 
-    const std::vector<std::string> patterns = StorableHistory(PatternsToSave(PatternHistory(), PatternText()));
+    const std::vector<std::string> patterns =
+        StorableHistory(withText ? PatternsToSave(PatternHistory(), PatternText()) : PatternHistory());
     for (size_t n = 0; n < patterns.size(); ++n)
         key_->SetString(NumberedName("WildcardFileName", Suffix(), static_cast<int>(n)), patterns[n]);
 
@@ -406,6 +408,10 @@ void TMultiOpenDlg::Confirm()
         history_->hidePopup();
         return;
     }
+    const std::string typed = platform::FileNameFromScreen(pattern_->currentText());
+    if (!typed.empty() && typed[0] == '/' && !(dirListFocus_ && dirList_->currentItem() != nullptr) &&
+        FollowTypedPath(typed))
+        return;
     if (patternFocus_ && patternEdited_ && HasWildcard(PatternText())) {
         patternEdited_ = false;
         ListFiles();
@@ -423,7 +429,8 @@ void TMultiOpenDlg::Confirm()
         platform::Beep();
         return;
     }
-    const std::string confirmed = WithSlash(CurrentDirectory()) + text;
+    // An absolute path whose directory is not there is returned as it was typed.
+    const std::string confirmed = text[0] == '/' ? text : WithSlash(CurrentDirectory()) + text;
     if (static_cast<int>(confirmed.size()) > kMaxConfirmedPath) {
         platform::MessageBox(this, "パスが長いので短いﾌｧｲﾙ名か\r\n浅いﾃﾞｨﾚｸﾄﾘでお願いします", "MIRUKA",
                              platform::Icon::Error);
@@ -441,8 +448,32 @@ void TMultiOpenDlg::Confirm()
     for (int r : rows) selected_.push_back(listed + ItemFileName(ItemBytes(r), startHasWildcard_));
     records_.clear();
     PutCurrentDirectoryOnTop();
-    SaveRegistry();
+    // A text that can name nothing (no pattern, no chosen file, no such file to open,
+    // no directory to write it in) stays out of the pattern history.
+    const bool namesSomething = HasWildcard(text) || !rows.empty() || FileExists(confirmed) ||
+                                (mode_ == kModeOther && DirectoryExists(DirectoryOf(confirmed)));
+    SaveRegistry(namesSomething);
     done(platform::IdOk);
+}
+
+bool TMultiOpenDlg::FollowTypedPath(const std::string& typed)
+{
+    const bool directory = DirectoryExists(typed);
+    const std::string dir = directory ? WithSlash(typed) : DirectoryOf(typed);
+    if (!ListDirectories(dir)) return false;
+    if (directory) {
+        const std::vector<std::string> history = PatternHistory();
+        pattern_->setEditText(platform::ToScreen(history.empty() ? std::string("*.*") : history.front()));
+    } else {
+        const std::string name = typed.substr(dir.size());
+        pattern_->setEditText(platform::FileNameToScreen(name));
+        if (!HasWildcard(name)) return false;
+    }
+    patternEdited_ = false;
+    ListFiles();
+    Reselect(true);
+    pattern_->hidePopup();
+    return true;
 }
 
 std::string TMultiOpenDlg::ItemBytes(int row) const

@@ -68,7 +68,12 @@ private:
     std::string PatternText() const;
     std::string ItemBytes(int row) const;   // the item's mark and file name as listed
     void ReadRegistry();
-    void SaveRegistry();
+    // The pattern history is saved with the confirmed text on top when `withText`.
+    void SaveRegistry(bool withText);
+    // An absolute path typed into the pattern box: a directory is entered and listed
+    // with the last pattern; in an existing directory a pattern is listed there and a
+    // file name is left in the box, relative to it, for the confirmation (false).
+    bool FollowTypedPath(const std::string& typed);
     void PutCurrentDirectoryOnTop();
     void ClearFocusFlags();
     int SortKey() const;

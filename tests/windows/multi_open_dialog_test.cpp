@@ -418,5 +418,63 @@ TEST_F(MultiOpenDialog, EnterPressesTheFocusedButtonElseConfirms)
     EXPECT_EQ(again->result(), platform::IdCancel);
 }
 
+// An absolute path typed into the name box stands for itself, not for a name in the
+// current directory: a file is chosen, a directory or a pattern in another directory is
+// listed there.
+TEST_F(MultiOpenDialog, ATypedAbsolutePathOpensThatFileOrListsThatDirectory)
+{
+    File("A.LOG");
+    const std::string other = Home() + "other/";
+    mkdir(other.c_str(), 0700);
+    WriteFile(other + "C.LOG", "x");
+    WriteFile(other + "D.TXT", "x");
+
+    auto d = Open(dir_ + "*.LOG");
+    d->TypePatternAndEnter(Home() + "other");
+    EXPECT_EQ(d->result(), 0);
+    EXPECT_EQ(d->ListingDirectory(), other);
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*C.LOG"}));   // with the last pattern
+    d->TypePatternAndEnter(other + "*.TXT");
+    EXPECT_EQ(d->result(), 0);
+    EXPECT_EQ(d->Items(), (std::vector<std::string>{"*D.TXT"}));
+    EXPECT_EQ(d->PatternHistory()[0], "*.TXT");
+
+    auto file = Open(dir_ + "*.LOG");
+    file->TypePatternAndEnter(other + "C.LOG");
+    EXPECT_EQ(file->result(), platform::IdOk);
+    EXPECT_EQ(path_, other + "C.LOG");
+    std::string first;
+    EXPECT_TRUE(key_->QueryString("WildcardFileNameOPEN00", 256, first));
+    EXPECT_EQ(first, "C.LOG");
+}
+
+// A confirmed text that names nothing to open is returned (the caller tells the user)
+// but does not enter the pattern history; a new file to write in an existing directory
+// does.
+TEST_F(MultiOpenDialog, ATextThatNamesNothingStaysOutOfThePatternHistory)
+{
+    File("A.LOG");
+    auto d = Open(dir_ + "*.LOG");
+    Click(*d, 1);   // confirmed: the pattern is saved
+    std::string first;
+    ASSERT_TRUE(key_->QueryString("WildcardFileNameOPEN00", 256, first));
+    EXPECT_EQ(first, "*.LOG");
+
+    for (const std::string& typed : {std::string("NOPE.LOG"), Home() + "nowhere/X.LOG"}) {
+        auto failed = Open(dir_ + "*.LOG");
+        failed->TypePatternAndEnter(typed);
+        EXPECT_EQ(failed->result(), platform::IdOk) << typed;
+        EXPECT_EQ(path_, typed[0] == '/' ? typed : dir_ + typed);
+        ASSERT_TRUE(key_->QueryString("WildcardFileNameOPEN00", 256, first));
+        EXPECT_EQ(first, "*.LOG") << typed;
+    }
+
+    auto write = Open(dir_ + "*.LOG", TMultiOpenDlg::kModeOther);
+    write->TypePatternAndEnter("NEW.LOG");
+    EXPECT_EQ(write->result(), platform::IdOk);
+    ASSERT_TRUE(key_->QueryString("WildcardFileNameOTHER00", 256, first));
+    EXPECT_EQ(first, "NEW.LOG");
+}
+
 }  // namespace
 }  // namespace miruka::testing
