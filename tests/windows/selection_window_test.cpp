@@ -22,6 +22,7 @@
 #include "app/command_ids.h"
 #include "artwin/child_window.h"
 #include "artwin/inner_window.h"
+#include "artwin/response_editor.h"
 #include "artwin/text/selection_text.h"
 #include "dialogs/handle_dlg.h"
 #include "dialogs/multi_open_dlg.h"
@@ -432,6 +433,44 @@ TEST_F(Selection, IdAndHandleGoToTheHandleRegistration)
     ASSERT_NE(THandleDlg::Find(), nullptr);
     EXPECT_EQ(THandleDlg::Find()->HandleText(), "全角で");
     EXPECT_EQ(THandleDlg::Find()->IdText(), "GHC01234");
+}
+
+// With a response editor running the paste items are enabled; unquoted rows pasted into
+// a new response keep it even when it is closed unchanged, quoted ones do not.
+TEST_F(Selection, PastingIntoARunningEditorAndWhatTheWatcherKeeps)
+{
+    const std::string editor = Home() + "editor.sh";
+    WriteFile(editor, "#!/bin/sh\nwhile [ -f \"$0.hold\" ]; do sleep 0.02; done\nexit 0\n");
+    chmod(editor.c_str(), 0700);
+    WriteFile(Home() + "MACRO.DEF", "resfile=0\r\n#12 'ResMsg'=" + Home() + "res.txt\r\nbody $4\r\n");
+    W().Config().resEditor = editor;
+    W().Config().resDefFile = Home() + "MACRO.DEF";
+    W().Config().macroMode = true;
+    auto runUntilEnd = [&](int paste) {
+        WriteFile(editor + ".hold", "");
+        A().Command(CM_ART_MACRO_RES_MSG);
+        EXPECT_TRUE(ResponseEditor::Instance().Running());
+        const int abc = RowOf("abc");
+        script_.Answer(paste);
+        Drag({At(abc, 4), At(abc + 1, 4)});
+        unlink((editor + ".hold").c_str());
+        QElapsedTimer t;
+        t.start();
+        while (ResponseEditor::Instance().Running() && t.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        QCoreApplication::processEvents();
+    };
+    runUntilEnd(CM_SEL_ROWS_TO_EDITOR);
+    ASSERT_FALSE(Popups().empty());
+    EXPECT_TRUE(Greyed(Popups().back()).empty()) << "an editor runs";
+    EXPECT_EQ(Clipboard(), "abc\r\n  def\r\n");
+    EXPECT_EQ(access((Home() + "res1.txt").c_str(), F_OK), 0) << "kept after the unquoted paste";
+
+    runUntilEnd(CM_SEL_QUOTE_TO_EDITOR);
+    EXPECT_EQ(Clipboard(), ">abc\r\n>  def\r\n");
+    EXPECT_NE(access((Home() + "res2.txt").c_str(), F_OK), 0) << "unchanged, removed";
 }
 
 }  // namespace
