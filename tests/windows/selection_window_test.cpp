@@ -166,25 +166,9 @@ protected:
         QElapsedTimer t;
         t.start();
         while (access(file.c_str(), F_OK) != 0 && t.elapsed() < 10000) QThread::msleep(10);
-        std::vector<std::string> args;
-        const std::string text = ReadFile(file);
-        size_t start = 0, end;
-        while ((end = text.find('\n', start)) != std::string::npos) {
-            args.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
+        const std::vector<std::string> args = LinesOf(ReadFile(file));
         unlink(file.c_str());
         return args;
-    }
-    void AnswerFileDialog(const std::string& name)
-    {
-        platform::ModalAnswer typed;
-        typed.fill = [name](QDialog& d) {
-            auto& dialog = static_cast<TMultiOpenDlg&>(d);
-            dialog.TypePatternAndEnter(name);
-            return dialog.result();
-        };
-        script_.Answer(typed);
     }
     static std::string Clipboard() { return platform::ClipboardText(); }
 
