@@ -389,6 +389,17 @@ TEST_F(Selection, ASpanGoesIntoTheSearchHistoryAndTheSearchOpensWithIt)
     for (const platform::ModalCall& c : script_.Calls())
         searchDialog = searchDialog || (c.kind == platform::ModalKind::Dialog && c.id == 700);
     EXPECT_TRUE(searchDialog) << "the title window's new search runs";
+
+    // A registry that cannot be used: the message, and no search.
+    script_.Clear();
+    unlink(RegistryPath().c_str());
+    ASSERT_EQ(mkdir(RegistryPath().c_str(), 0700), 0);
+    script_.Answer(CM_SEL_SPAN_SEARCH);
+    Drag({At(id, 6), At(id, 14)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string(kSearchHistoryKey) + " ﾚｼﾞｽﾄﾘ に ｱｸｾｽできませんでした"});
+    for (const platform::ModalCall& c : script_.Calls()) EXPECT_NE(c.kind, platform::ModalKind::Dialog);
+    rmdir(RegistryPath().c_str());
 }
 
 TEST_F(Selection, IdAndHandleGoToTheHandleRegistration)
