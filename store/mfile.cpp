@@ -9,6 +9,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/regular_file.h"
 #include "store/store_messages.h"
 
@@ -32,6 +36,28 @@ bool ReadFully(int fd, char* dest, size_t n, size_t& got)
         got += static_cast<size_t>(r);
     }
     return true;
+}
+
+// The buffer reaches this far beyond its last valid byte, so that a line's end is looked
+// for in whole blocks of 16 bytes.
+constexpr size_t kScanSlack = 96;
+
+// The offset of the first LF among the first `look` bytes at `from`, or `look`; the
+// bytes up to `from` + 96 may be read.
+size_t LineFeedWithin(const char* from, size_t look)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (size_t at = 0; at < look; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        if (mask != 0) return std::min(look, at + static_cast<size_t>(__builtin_ctz(mask)));
+    }
+    return look;
+#else
+    const void* lf = std::memchr(from, '\n', look);
+    return lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - from) : look;
+#endif
 }
 
 }  // namespace
@@ -66,10 +92,10 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : fileN
     const int64_t rest = static_cast<int64_t>(st.st_size) - start;
     if (want > rest) want = rest > 0 ? rest : 0;
 
-    // Room for a piece, the part of a line left over from the piece before, and the
-    // two bytes of a completed line end.
+    // Room for a piece, the part of a line left over from the piece before, the two
+    // bytes of a completed line end and the slack of the line-end scan.
     pieceBytes_ = static_cast<size_t>(std::min<int64_t>(want, static_cast<int64_t>(kPieceBytes)));
-    data_.reset(new (std::nothrow) char[pieceBytes_ + kMaxLineBytes + 2]);
+    data_.reset(new (std::nothrow) char[pieceBytes_ + kMaxLineBytes + 2 + kScanSlack]());
     fd_ = opened.Release();
     if (!data_ || lseek(fd_, static_cast<off_t>(start), SEEK_SET) < 0) {
         ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
@@ -135,10 +161,10 @@ int MFile::NextLine(const char*& line)
     const char* from = data_.get() + readPos_;
     const size_t left = size_ - readPos_;
     const size_t look = left < static_cast<size_t>(kMaxLineBytes) ? left : kMaxLineBytes;
-    const void* lf = std::memchr(from, '\n', look);
+    const size_t lf = LineFeedWithin(from, look);
     size_t n;
-    if (lf != nullptr) {
-        n = static_cast<const char*>(lf) - from + 1;
+    if (lf < look) {
+        n = lf + 1;
     } else if (look == static_cast<size_t>(kMaxLineBytes)) {
         n = kMaxLineBytes;   // a longer line comes out in pieces of 82 bytes
     } else {
