@@ -131,21 +131,22 @@ int LoadFiles(ArticleBase& base, const DumpOptions& options, const std::string& 
 // that is the second byte of a double-byte character is part of that character.
 void AppendField(std::string& out, const char* text)
 {
-    for (const char* s = text; *s != '\0'; ++s) {
+    // The bytes between the escaped ones go out in runs.
+    const char* run = text;
+    const char* s = text;
+    for (; *s != '\0'; ++s) {
         const unsigned char c = static_cast<unsigned char>(*s);
         if (IsLeadByte(c) && s[1] != '\0') {
-            out.push_back(*s);
-            out.push_back(*++s);
+            ++s;
             continue;
         }
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out.push_back(*s); break;
-        }
+        const char* escaped = c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : nullptr;
+        if (escaped == nullptr) continue;
+        out.append(run, static_cast<size_t>(s - run));
+        out += escaped;
+        run = s + 1;
     }
+    out.append(run, static_cast<size_t>(s - run));
 }
 
 // One column of the dump: a number or a stored text of the article.
@@ -187,6 +188,7 @@ const DumpColumn kColumns[] = {
 std::string HeaderLine()
 {
     std::string line;
+    line.reserve(256);
     for (const DumpColumn& c : kColumns) {
         if (!line.empty()) line.push_back('\t');
         line += c.name;
@@ -197,6 +199,7 @@ std::string HeaderLine()
 std::string ArticleLine(const ArticleBase& base, const Article& a)
 {
     std::string line;
+    line.reserve(256);
     for (const DumpColumn& c : kColumns) {
         if (&c != kColumns) line.push_back('\t');
         if (c.number != nullptr) {

@@ -135,8 +135,9 @@ private:
     static size_t Put(uint32_t entry, size_t bytes, std::string& out)
     {
         if (entry == kUndecodable) return 0;
-        const size_t n = entry >> 24;
-        for (size_t k = 0; k < n; ++k) out += static_cast<char>((entry >> (8 * k)) & 0xFF);
+        const char utf8[3] = {static_cast<char>(entry & 0xFF), static_cast<char>((entry >> 8) & 0xFF),
+                              static_cast<char>((entry >> 16) & 0xFF)};
+        out.append(utf8, entry >> 24);
         return bytes;
     }
 

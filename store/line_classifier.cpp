@@ -1,6 +1,7 @@
 #include "store/line_classifier.h"
 
 #include <bitset>
+#include <cctype>
 #include <cstdlib>
 #include <initializer_list>
 #include <cstring>
@@ -273,28 +274,21 @@ bool PeopleEndTest(const char* line)
 
 namespace {
 
-// The first characters of the texts that the NIFTY-Serve prompt, command echo and
-// continuation tests look for at the start of a line, in either case where a test
-// ignores it.
-constexpr const char* kNiftyFirstCharacters[] = {
-    "-", "F", "f", "H", "h", "P", "p", "A", "a", "N", "n", "C", "c", "1", "M", "m", "/", "L", "l", "B", "b",
+// The first two bytes of the texts that the NIFTY-Serve prompt, command echo and
+// continuation tests look for at the start of a line (a double-byte character, or two
+// ASCII bytes taken in either case, as some tests ignore it).
+constexpr const char* kNiftyFirstBytes[] = {
+    "- ", "FO", "HP", "PA", "AC", "NE", "NI", "CC", "1:", "MO", "/E", "LI", "BB",
     "－", "電", "パ", "番", "掲", "＞", "受", "表", "返", "デ", "処", "項", "検", "記", "続", "読"};
 
 struct NiftyFirstCharacterTable {
-    bool single[256] = {};
-    bool lead[256] = {};
     std::bitset<0x10000> pairs;
     NiftyFirstCharacterTable()
     {
-        for (const char* c : kNiftyFirstCharacters) {
-            const unsigned char c0 = static_cast<unsigned char>(c[0]);
-            if (c[1] == '\0') {
-                single[c0] = true;
-            } else {
-                lead[c0] = true;
-                pairs.set(c0 << 8 | static_cast<unsigned char>(c[1]));
-            }
-        }
+        for (const char* b : kNiftyFirstBytes)
+            for (char c0 : {b[0], static_cast<char>(std::tolower(static_cast<unsigned char>(b[0])))})
+                for (char c1 : {b[1], static_cast<char>(std::tolower(static_cast<unsigned char>(b[1])))})
+                    pairs.set(static_cast<unsigned char>(c0) << 8 | static_cast<unsigned char>(c1));
     }
 };
 
@@ -325,9 +319,7 @@ bool PcvanTestsMayTake(const char* line) { return kPcvanFirst.of[static_cast<uns
 bool NiftyTestsMayTake(const char* line, int kind)
 {
     if (kind == 18) return true;   // "PROF" at byte 3
-    const unsigned char c0 = static_cast<unsigned char>(line[0]);
-    if (kNiftyFirst.single[c0]) return true;
-    return kNiftyFirst.lead[c0] && kNiftyFirst.pairs.test(c0 << 8 | static_cast<unsigned char>(line[1]));
+    return kNiftyFirst.pairs.test(static_cast<unsigned char>(line[0]) << 8 | static_cast<unsigned char>(line[1]));
 }
 
 int ClassifyLine(const char* line, int kind, int headerState)
