@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "store/text_utils.h"
@@ -103,27 +104,24 @@ std::string Shown(Converter& converter, std::string_view cp932, std::string_view
 // not decode, 0 one not asked yet.
 class Utf8Characters {
 public:
-    // Appends the character at the start of `rest` and returns its byte count in cp932,
-    // or 0 when it does not decode.
-    size_t Append(std::string_view rest, std::string& out)
+    // Writes the UTF-8 of the character at the start of `rest` at `out` and returns its
+    // byte count in cp932, or 0 (nothing written) when it does not decode.
+    size_t Put(std::string_view rest, char*& out)
     {
         const unsigned char c = static_cast<unsigned char>(rest[0]);
-        if (!IsLeadByte(c) || rest.size() == 1) return Put(Single(c, rest.substr(0, 1)), 1, out);
-        const unsigned char t = static_cast<unsigned char>(rest[1]);
-        uint32_t& entry = pairs_[(c - 0x80) * 256 + t];
+        if (!IsLeadByte(c) || rest.size() == 1) {
+            uint32_t& entry = singles_[c];
+            if (entry == 0) entry = Ask(rest.substr(0, 1), 1);
+            return Write(entry, 1, out);
+        }
+        uint32_t& entry = pairs_[(c - 0x80) * 256 + static_cast<unsigned char>(rest[1])];
         if (entry == 0) entry = Ask(rest.substr(0, 2), 2);
-        return Put(entry, 2, out);
+        return Write(entry, 2, out);
     }
 
 private:
     static constexpr uint32_t kUndecodable = 0xFF000000u;
 
-    uint32_t Single(unsigned char c, std::string_view one)
-    {
-        uint32_t& entry = singles_[c];
-        if (entry == 0) entry = Ask(one, 1);
-        return entry;
-    }
     static uint32_t Ask(std::string_view character, size_t bytes)
     {
         std::string utf8;
@@ -132,12 +130,11 @@ private:
         for (size_t k = 0; k < utf8.size(); ++k) entry |= static_cast<uint32_t>(static_cast<unsigned char>(utf8[k])) << (8 * k);
         return entry;
     }
-    static size_t Put(uint32_t entry, size_t bytes, std::string& out)
+    static size_t Write(uint32_t entry, size_t bytes, char*& out)
     {
         if (entry == kUndecodable) return 0;
-        const char utf8[3] = {static_cast<char>(entry & 0xFF), static_cast<char>((entry >> 8) & 0xFF),
-                              static_cast<char>((entry >> 16) & 0xFF)};
-        out.append(utf8, entry >> 24);
+        const size_t n = entry >> 24;
+        for (size_t k = 0; k < n; ++k) *out++ = static_cast<char>((entry >> (8 * k)) & 0xFF);
         return bytes;
     }
 
@@ -148,23 +145,27 @@ private:
 std::string ShownUtf8Fast(std::string_view cp932)
 {
     thread_local Utf8Characters characters;
-    std::string out;
-    out.reserve(cp932.size() * 2);
+    // No cp932 byte becomes more than three bytes of UTF-8 (U+FFFD included).
+    std::string shown(cp932.size() * 3, '\0');
+    char* out = shown.data();
     while (!cp932.empty()) {
         // A run of ASCII passes as it is.
         size_t ascii = 0;
         while (ascii < cp932.size() && static_cast<unsigned char>(cp932[ascii]) < 0x80) ++ascii;
-        out.append(cp932.data(), ascii);
+        std::memcpy(out, cp932.data(), ascii);
+        out += ascii;
         cp932.remove_prefix(ascii);
         if (cp932.empty()) break;
-        size_t done = characters.Append(cp932, out);
+        size_t done = characters.Put(cp932, out);
         if (done == 0) {
-            out.append("\xEF\xBF\xBD");
+            std::memcpy(out, "\xEF\xBF\xBD", 3);
+            out += 3;
             done = UndecodableLength(cp932);
         }
         cp932.remove_prefix(done);
     }
-    return out;
+    shown.resize(static_cast<size_t>(out - shown.data()));
+    return shown;
 }
 
 void AppendUtf8(std::string& out, char32_t c)
