@@ -115,13 +115,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nlog: %s, %.1f MB, %d articles\n", LogPath().c_str(), fileMb, count);
-    std::printf("peak memory of one load: %.1f MB (file %.1f MB + store %.1f MB + %.1f MB; target: + 16 MB at most)\n",
-                loadMb, fileMb, storeMb, loadMb - fileMb - storeMb);
+    std::printf("peak memory of one load: %.1f MB (target: file %.1f MB + store %.1f MB + 16 MB at most)\n", loadMb,
+                fileMb, storeMb);
     for (const char* name : {"BM_LoadLog", "BM_LoadLogSearching"}) {
         const double ratio = reporter.Ratio(name, "BM_PlainLineSplit");
         if (ratio > 0)
             std::printf("%s / plain line split: %.2fx%s\n", name, ratio,
-                        std::strcmp(name, "BM_LoadLog") == 0 ? " (target: 5x at most)" : "");
+                        std::strcmp(name, "BM_LoadLog") == 0 ? " (target: 3x at most)" : "");
     }
     if (std::getenv("MIRUKA_BENCH_LOG") == nullptr) unlink(LogPath().c_str());
     return 0;

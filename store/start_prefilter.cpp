@@ -54,7 +54,7 @@ const FirstByteTable kTable;
 bool StartsWithBeginning(const char* s)
 {
     for (const char* b : kBeginnings)
-        if (s[0] == b[0] && StartsWith(s, b)) return true;
+        if (s[0] == b[0] && s[1] == b[1] && StartsWith(s + 2, b + 2)) return true;
     for (const char* b : kBeginningsNoCase)
         if (StartsWithNoCase(s, b)) return true;
     return false;
