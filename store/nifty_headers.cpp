@@ -1,6 +1,5 @@
 #include "store/nifty_headers.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -381,8 +380,10 @@ void ForumMessageDateLine(ParseLine& p)
     if (e.name[0] != '\0') {
         SetForum(p, e.code, e.name, number);
     } else {
-        char name[32];
-        std::snprintf(name, sizeof name, "会議室%2d", number);
+        // "会議室" and the number in at least two places, a blank before one digit.
+        std::string name = "会議室";
+        if (number >= 0 && number < 10) name += ' ';
+        name += std::to_string(number);
         SetForum(p, "Temp", name, number);
     }
 }

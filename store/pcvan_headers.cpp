@@ -1,10 +1,10 @@
 #include "store/pcvan_headers.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "store/article_base.h"
 #include "store/field_text.h"
@@ -147,9 +147,12 @@ void MailSubject(ParseLine& p)
     const std::string subject = CutAtCr(Cut(subject60, 40));
     if (p.article != nullptr) {
         Put(p.article->parentNumber, RefNumber(subject60));
-        char title[128];
-        std::snprintf(title, sizeof title, "%-40s  %s", subject.c_str(), p.ctx.sender);
-        Put(p.article->title, Cut(title, 60));
+        // The subject padded to 40 bytes, two blanks and the sender.
+        std::string title = subject;
+        if (title.size() < 40) title.append(40 - title.size(), ' ');
+        title += "  ";
+        title += p.ctx.sender;
+        Put(p.article->title, Cut(std::move(title), 60));
     }
     RegisterAndSetForum(p, "MAIL", "メール", 0);
 }
