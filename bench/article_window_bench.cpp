@@ -16,31 +16,21 @@
 
 #include "artwin/text/display_rows.h"
 #include "bench/run_times.h"
+#include "bench/window_bench.h"
 #include "store/article_base.h"
 #include "store/mfile.h"
 
-#if __has_include(<QApplication>)
-#include <QApplication>
-#include <QTemporaryDir>
-
+#ifdef MIRUKA_BENCH_WINDOW
 #include "app/command_ids.h"
 #include "artwin/child_window.h"
 #include "artwin/inner_window.h"
-#include "platform/modal.h"
-#include "titlewin/my_window.h"
 #include "titlewin/title_list.h"
-#define MIRUKA_BENCH_WINDOW 1
 #endif
 
 namespace {
 
 using miruka::ArticleBase;
-
-std::string& LogPath()
-{
-    static std::string path;
-    return path;
-}
+using miruka::bench::LogPath;
 
 // A NIFTY-Serve forum log: a message of 1500 lines, one whose text is one line of 10 MB,
 // and 300 short ones after them for the title list.
@@ -74,14 +64,12 @@ std::string WriteLargestArticles()
 
 #ifdef MIRUKA_BENCH_WINDOW
 
+// The title window of the run with the log loaded; article windows open at 900 x 700.
 miruka::TMyWindow& Window()
 {
-    static miruka::platform::ModalScript script;   // no message box ever waits
     static miruka::TMyWindow* window = [] {
-        auto* w = new miruka::TMyWindow;
-        w->resize(1000, 700);
+        miruka::TMyWindow* w = &miruka::bench::BenchWindow();
         w->Config().child = miruka::WindowPlace{20, 20, 900, 700};
-        w->show();
         w->LoadFiles({LogPath()}, false);
         QCoreApplication::processEvents();
         return w;
@@ -209,10 +197,7 @@ BENCHMARK(BM_DisplayRowsOfTenMegabyteLine)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
 #ifdef MIRUKA_BENCH_WINDOW
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("MIRUKA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    miruka::bench::BenchDesktop desktop(argc, argv);
 #endif
     LogPath() = WriteLargestArticles();
     if (LogPath().empty()) {

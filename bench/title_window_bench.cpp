@@ -14,32 +14,21 @@
 #include <memory>
 #include <string>
 
-#include "bench/run_times.h"
 #include "bench/bench_log.h"
+#include "bench/run_times.h"
+#include "bench/window_bench.h"
 #include "store/article_base.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/title_list_rules.h"
 
-#if __has_include(<QApplication>)
-#include <QApplication>
-#include <QScrollBar>
-#include <QTemporaryDir>
-
-#include "platform/modal.h"
-#include "titlewin/my_window.h"
+#ifdef MIRUKA_BENCH_WINDOW
 #include "titlewin/title_list.h"
-#define MIRUKA_BENCH_WINDOW 1
 #endif
 
 namespace {
 
 using miruka::ArticleBase;
-
-std::string& LogPath()
-{
-    static std::string path;
-    return path;
-}
+using miruka::bench::LogPath;
 
 void BM_LoadLogAlone(benchmark::State& state)
 {
@@ -54,22 +43,11 @@ void BM_LoadLogAlone(benchmark::State& state)
 
 #ifdef MIRUKA_BENCH_WINDOW
 
-miruka::TMyWindow& Window()
-{
-    static miruka::platform::ModalScript script;   // no message box ever waits
-    static miruka::TMyWindow* window = [] {
-        auto* w = new miruka::TMyWindow;
-        w->resize(1000, 700);
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }();
-    return *window;
-}
+using miruka::bench::BenchWindow;
 
 void BM_TitleWindowLoad(benchmark::State& state)
 {
-    miruka::TMyWindow& w = Window();
+    miruka::TMyWindow& w = BenchWindow();
     for (auto _ : state) {
         w.LoadFiles({LogPath()}, false);
         w.TitleList()->viewport()->repaint();
@@ -101,7 +79,7 @@ BENCHMARK(BM_StartToVisibleList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ScrollAndRepaint(benchmark::State& state)
 {
-    miruka::TMyWindow& w = Window();
+    miruka::TMyWindow& w = BenchWindow();
     if (w.State().shownCount == 0) w.LoadFiles({LogPath()}, false);
     miruka::TTitleList* list = w.TitleList();
     int row = 0;
@@ -153,10 +131,7 @@ BENCHMARK(BM_LoadLogAloneAgain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv)
 {
 #ifdef MIRUKA_BENCH_WINDOW
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("MIRUKA_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    miruka::bench::BenchDesktop desktop(argc, argv);
 #endif
     LogPath() = miruka::bench::PrepareBenchLog("/tmp/miruka-title-bench-");
     if (LogPath().empty()) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/command_arguments.h"
+#include "cli/loaded_logs.h"
 #include "cli/dump_extras.h"
 #include "store/article_base.h"
 #include "store/text_utils.h"
@@ -52,34 +54,14 @@ const std::vector<DumpOption>& DumpOptionTable()
 // Returns false with a message for an unknown option or a missing value.
 bool ParseDumpArgs(const std::vector<std::string>& args, DumpOptions& options, std::string& error)
 {
-    bool optionsEnd = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnd || a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            options.files.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        const DumpOption* found = nullptr;
+    std::vector<OptionRule> rules;
+    for (const DumpOption& o : DumpOptionTable()) rules.push_back({o.name, o.takesValue});
+    const auto take = [&options](const std::string& a, const std::string& value, std::string&) {
         for (const DumpOption& o : DumpOptionTable())
-            if (a == o.name) found = &o;
-        if (found == nullptr) {
-            error = "miruka-cli dump: unknown option " + a + "\n";
-            return false;
-        }
-        std::string value;
-        if (found->takesValue) {
-            if (i + 1 >= args.size()) {
-                error = "miruka-cli dump: " + a + " needs a value\n";
-                return false;
-            }
-            value = args[++i];
-        }
-        found->apply(options, value);
-    }
+            if (a == o.name) o.apply(options, value);
+        return true;
+    };
+    if (!WalkArguments("dump", args, rules, take, options.files, error)) return false;
     if (options.today.empty()) {
         if (const char* env = std::getenv("MIRUKA_TODAY")) options.today = env;
     }
@@ -120,9 +102,7 @@ bool BuildPattern(const DumpOptions& options, std::string& pattern)
 int LoadFiles(ArticleBase& base, const DumpOptions& options, const std::string& pattern, const CliOptions& cli)
 {
     int status = 0;
-    for (size_t i = 0; i < options.files.size(); ++i) {
-        if (base.LoadLog(options.files[i], static_cast<int>(i), base.Count(), pattern) == 0) status = 1;
-    }
+    if (!LoadLogs(base, options.files, pattern)) status = 1;
     if (base.Overflow()) PrintError("ｱｰﾃｨｸﾙ数が上限を越えました!\n", cli);
     return status;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/command_arguments.h"
+#include "cli/loaded_logs.h"
 #include "store/article_base.h"
 #include "store/article_extract.h"
 #include "store/display_orders.h"
@@ -27,24 +29,16 @@ struct ExtractOptions {
 bool ParseExtractArgs(const std::vector<std::string>& args, ExtractOptions& options, std::string& error)
 {
     std::vector<std::string> words;
-    bool optionsEnd = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnd || a.size() < 2 || a.compare(0, 2, "--") != 0) words.push_back(a);
-        else if (a == "--") optionsEnd = true;
-        else if (a == "--no-ish") options.withoutIsh = true;
-        else if (a == "--search") {
-            if (i + 1 >= args.size()) {
-                error = "miruka-cli extract: --search needs a value\n";
-                return false;
-            }
-            options.search = true;
-            options.searchText = args[++i];
+    const auto take = [&options](const std::string& name, const std::string& value, std::string&) {
+        if (name == "--no-ish") {
+            options.withoutIsh = true;
         } else {
-            error = "miruka-cli extract: unknown option " + a + "\n";
-            return false;
+            options.search = true;
+            options.searchText = value;
         }
-    }
+        return true;
+    };
+    if (!WalkArguments("extract", args, {{"--no-ish"}, {"--search", true}}, take, words, error)) return false;
     if (words.size() < 2) {
         error = "miruka-cli extract: give the output file and at least one log\n";
         return false;
@@ -87,7 +81,7 @@ int RunExtract(const std::vector<std::string>& args, const CliOptions& cli)
     }
 
     auto base = std::make_unique<ArticleBase>();
-    for (size_t i = 0; i < options.files.size(); ++i) base->LoadLog(options.files[i], static_cast<int>(i), base->Count(), pattern);
+    LoadLogs(*base, options.files, pattern);
     if (base->Overflow()) PrintError("ｱｰﾃｨｸﾙ数が上限を越えました!\n", cli);
 
     // The title list in file order; every listed title is marked in turn.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/command_arguments.h"
+#include "cli/loaded_logs.h"
 #include "cli/registry_setting.h"
 #include "store/article_base.h"
 #include "store/display_orders.h"
@@ -28,17 +30,11 @@ struct LogCutCliOptions {
 bool ParseLogCutArgs(const std::vector<std::string>& args, LogCutCliOptions& o, std::string& error)
 {
     std::vector<std::string> words;
-    bool optionsEnd = false;
-    for (const std::string& a : args) {
-        if (optionsEnd || a.size() < 2 || a.compare(0, 2, "--") != 0) words.push_back(a);
-        else if (a == "--") optionsEnd = true;
-        else if (a == "--delete") o.deleteWritten = true;
-        else if (a == "--no-ish") o.withoutIsh = true;
-        else {
-            error = "miruka-cli logcut: unknown option " + a + "\n";
-            return false;
-        }
-    }
+    const auto take = [&o](const std::string& a, const std::string&, std::string&) {
+        (a == "--delete" ? o.deleteWritten : o.withoutIsh) = true;
+        return true;
+    };
+    if (!WalkArguments("logcut", args, {{"--delete"}, {"--no-ish"}}, take, words, error)) return false;
     if (words.size() < 2) {
         error = "usage: miruka-cli logcut [--delete] [--no-ish] DEFFILE FILE...\n";
         return false;
@@ -101,8 +97,7 @@ int RunLogCutCommand(const std::vector<std::string>& args, const CliOptions& cli
     // The store is large (a fixed table of 20000 slots): keep it off the stack.
     auto store = std::make_unique<ArticleBase>();
     int status = 0;
-    for (size_t i = 0; i < options.files.size(); ++i)
-        if (store->LoadLog(options.files[i], static_cast<int>(i), store->Count(), "") == 0) status = 1;
+    if (!LoadLogs(*store, options.files)) status = 1;
     if (store->Overflow()) PrintError("ｱｰﾃｨｸﾙ数が上限を越えました!\n", cli);
     const int count = store->Count();
     store->SortArticles(kOrderFile, count);

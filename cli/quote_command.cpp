@@ -10,6 +10,7 @@
 #include "artwin/text/selection_text.h"
 #include "cli/article_rows.h"
 #include "cli/cli_command.h"
+#include "cli/loaded_logs.h"
 
 namespace miruka::cli {
 
@@ -76,7 +77,7 @@ int RunQuote(const std::vector<std::string>& args, const CliOptions& cli)
         return 2;
     }
     auto store = std::make_unique<ArticleBase>();
-    for (size_t i = 0; i < options.files.size(); ++i) store->LoadLog(options.files[i], static_cast<int>(i), store->Count(), "");
+    LoadLogs(*store, options.files);
     const Article* a = store->At(store->FindBySerial(options.serial));
     if (a == nullptr || a->serial != options.serial) {
         PrintError("miruka-cli quote: no article has serial " + std::to_string(options.serial) + "\n", cli);

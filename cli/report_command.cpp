@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/command_arguments.h"
+#include "cli/loaded_logs.h"
 #include "cli/today_option.h"
 #include "store/article_base.h"
 #include "store/file_facts.h"
@@ -33,15 +35,6 @@ struct ReportOptions {
     std::vector<std::string> files;
 };
 
-bool ParseNumber(const std::string& text, int low, int high, int& out)
-{
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < low || v > high) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
 // False with a message for an unknown option, a bad value or a missing file.
 bool ParseReportArgs(const std::vector<std::string>& args, ReportOptions& o, std::string& error)
 {
@@ -51,25 +44,18 @@ bool ParseReportArgs(const std::vector<std::string>& args, ReportOptions& o, std
     }
     o.titles = args[0] == "titles";
     std::vector<std::string> words;
-    bool optionsEnd = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnd || a.compare(0, 2, "--") != 0) {
-            words.push_back(a);
-            continue;
-        }
-        if (a == "--") { optionsEnd = true; continue; }
-        const bool known = a == "--today" || (o.titles && (a == "--order" || a == "--mode"));
-        if (!known) { error = "miruka-cli report: unknown option " + a + "\n"; return false; }
-        if (i + 1 >= args.size()) { error = "miruka-cli report: " + a + " needs a value\n"; return false; }
-        const std::string& value = args[++i];
+    const auto take = [&o](const std::string& a, const std::string& value, std::string& error) {
         if (a == "--today") {
             o.today = value;
-        } else if (a == "--order" ? !ParseNumber(value, 0, 6, o.order) : !ParseNumber(value, 0, 4, o.columnMode)) {
+        } else if (a == "--order" ? !NumberInRange(value, 0, 6, o.order) : !NumberInRange(value, 0, 4, o.columnMode)) {
             error = "miruka-cli report: " + a + " " + value + " is out of range\n";
             return false;
         }
-    }
+        return true;
+    };
+    std::vector<OptionRule> rules = {{"--today", true}};
+    if (o.titles) rules.insert(rules.end(), {{"--order", true}, {"--mode", true}});
+    if (!WalkArguments("report", args, rules, take, words, error, 1)) return false;
     if (words.size() < 2) {
         error = kUsage;
         return false;
@@ -96,8 +82,7 @@ int RunReport(const std::vector<std::string>& args, const CliOptions& cli)
     // The store is large (a fixed table of 20000 slots): keep it off the stack.
     auto store = std::make_unique<ArticleBase>();
     int status = 0;
-    for (size_t i = 0; i < options.files.size(); ++i)
-        if (store->LoadLog(options.files[i], static_cast<int>(i), store->Count(), "") == 0) status = 1;
+    if (!LoadLogs(*store, options.files)) status = 1;
     if (store->Overflow()) PrintError("ｱｰﾃｨｸﾙ数が上限を越えました!\n", cli);
     const int total = store->Count();
 

@@ -12,6 +12,8 @@
 #include "artwin/text/macro_file.h"
 #include "artwin/text/response_title.h"
 #include "cli/cli_command.h"
+#include "cli/command_arguments.h"
+#include "cli/loaded_logs.h"
 #include "cli/today_option.h"
 #include "store/article_base.h"
 
@@ -19,20 +21,13 @@ namespace miruka::cli {
 
 namespace {
 
-bool ParseNumber(const std::string& text, long low, long high, long& value)
-{
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && value >= low && value <= high;
-}
-
 int RunReplyTitle(const std::vector<std::string>& args, const CliOptions& cli)
 {
     long kind = 0;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--kind") {
-            if (i + 1 >= args.size() || !ParseNumber(args[i + 1], 0, 999, kind)) {
+            if (i + 1 >= args.size() || !NumberInRange(args[i + 1], 0, 999, kind)) {
                 PrintError("miruka-cli reply-title: --kind needs an article kind\n", cli);
                 return 2;
             }
@@ -91,11 +86,11 @@ bool ParseRespondArgs(const std::vector<std::string>& args, RespondOptions& o, s
         return false;
     }
     o.macroFile = rest[0];
-    if (!ParseNumber(rest[1], 1, 99, o.number)) {
+    if (!NumberInRange(rest[1], 1, 99, o.number)) {
         error = "miruka-cli respond: the macro number must be 1 to 99: " + rest[1] + "\n";
         return false;
     }
-    if (!ParseNumber(rest[2], 0, 0x7fffffffL, o.serial)) {
+    if (!NumberInRange(rest[2], 0, 0x7fffffffL, o.serial)) {
         error = "miruka-cli respond: not a serial number: " + rest[2] + "\n";
         return false;
     }
@@ -130,7 +125,7 @@ int RunRespond(const std::vector<std::string>& args, const CliOptions& cli)
         return 2;
     }
     auto store = std::make_unique<ArticleBase>();
-    for (size_t i = 0; i < o.files.size(); ++i) store->LoadLog(o.files[i], static_cast<int>(i), store->Count(), "");
+    LoadLogs(*store, o.files);
     const Article* article = nullptr;
     for (int i = 0; i < store->Count() && !article; ++i)
         if (store->At(i)->serial == static_cast<uint32_t>(o.serial)) article = store->At(i);

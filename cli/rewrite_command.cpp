@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/loaded_logs.h"
 #include "store/article_base.h"
 #include "store/display_orders.h"
 #include "store/log_rewrite.h"
@@ -67,7 +68,7 @@ int RunRewrite(const std::vector<std::string>& args, const CliOptions& cli)
         return 2;
     }
     auto base = std::make_unique<ArticleBase>();
-    for (size_t i = 0; i < options.files.size(); ++i) base->LoadLog(options.files[i], static_cast<int>(i), base->Count(), "");
+    LoadLogs(*base, options.files);
     const int count = base->Count();
     for (int i = 0; i < count; ++i) {
         Article& a = *base->At(i);

@@ -10,6 +10,8 @@
 #include "artwin/text/display_rows.h"
 #include "cli/article_rows.h"
 #include "cli/cli_command.h"
+#include "cli/command_arguments.h"
+#include "cli/loaded_logs.h"
 #include "store/article_base.h"
 #include "store/text_utils.h"
 
@@ -27,21 +29,11 @@ struct RowsOptions {
 
 bool ParseRowsArgs(const std::vector<std::string>& args, RowsOptions& o, std::string& error)
 {
-    bool optionsEnd = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnd || a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            o.files.push_back(a);
-            continue;
-        }
-        if (a == "--") { optionsEnd = true; continue; }
-        if (a != "--search" && a != "--serial") { error = "miruka-cli rows: unknown option " + a + "\n"; return false; }
-        if (i + 1 >= args.size()) { error = "miruka-cli rows: " + a + " needs a value\n"; return false; }
-        const std::string& value = args[++i];
+    const auto take = [&o](const std::string& a, const std::string& value, std::string& error) {
         if (a == "--search") {
             o.search = true;
             o.searchText = value;
-            continue;
+            return true;
         }
         char* end = nullptr;
         const unsigned long v = std::strtoul(value.c_str(), &end, 10);
@@ -51,7 +43,9 @@ bool ParseRowsArgs(const std::vector<std::string>& args, RowsOptions& o, std::st
         }
         o.oneSerial = true;
         o.serial = static_cast<uint32_t>(v);
-    }
+        return true;
+    };
+    if (!WalkArguments("rows", args, {{"--search", true}, {"--serial", true}}, take, o.files, error)) return false;
     if (o.files.empty()) { error = "miruka-cli rows: no log file given\n"; return false; }
     return true;
 }
@@ -84,8 +78,7 @@ int RunRows(const std::vector<std::string>& args, const CliOptions& cli)
     }
     auto store = std::make_unique<ArticleBase>();
     int status = 0;
-    for (size_t i = 0; i < options.files.size(); ++i)
-        if (store->LoadLog(options.files[i], static_cast<int>(i), store->Count(), pattern) == 0) status = 1;
+    if (!LoadLogs(*store, options.files, pattern)) status = 1;
 
     bool found = false;
     for (int i = 0; i < store->Count(); ++i) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/command_arguments.h"
+#include "cli/loaded_logs.h"
 #include "store/article_base.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/title_list_rules.h"
@@ -21,39 +23,23 @@ struct TitlesOptions {
     TitleFilters filters;
 };
 
-bool ParseNumber(const std::string& text, int low, int high, int& out)
-{
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < low || v > high) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
 // Returns false with a message for an unknown option or a bad value.
 bool ParseTitlesArgs(const std::vector<std::string>& args, TitlesOptions& o, std::string& error)
 {
-    bool optionsEnd = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnd || a.compare(0, 2, "--") != 0) {
-            o.files.push_back(a);
-            continue;
-        }
-        if (a == "--") { optionsEnd = true; continue; }
-        if (a == "--hide-notices") { o.filters.noticesShown = false; continue; }
-        const bool takesValue = a == "--order" || a == "--mode" || a == "--select-id";
-        if (!takesValue) { error = "miruka-cli titles: unknown option " + a + "\n"; return false; }
-        if (i + 1 >= args.size()) { error = "miruka-cli titles: " + a + " needs a value\n"; return false; }
-        const std::string& value = args[++i];
-        if (a == "--select-id") {
+    const auto take = [&o](const std::string& a, const std::string& value, std::string& error) {
+        if (a == "--hide-notices") {
+            o.filters.noticesShown = false;
+        } else if (a == "--select-id") {
             o.filters.idSelection = true;
             o.filters.selectedId = value.substr(0, 15);
-        } else if (a == "--order" ? !ParseNumber(value, 0, 6, o.order) : !ParseNumber(value, 0, 4, o.line.columnMode)) {
+        } else if (a == "--order" ? !NumberInRange(value, 0, 6, o.order) : !NumberInRange(value, 0, 4, o.line.columnMode)) {
             error = "miruka-cli titles: " + a + " " + value + " is out of range\n";
             return false;
         }
-    }
+        return true;
+    };
+    const std::vector<OptionRule> rules = {{"--hide-notices"}, {"--order", true}, {"--mode", true}, {"--select-id", true}};
+    if (!WalkArguments("titles", args, rules, take, o.files, error)) return false;
     if (o.files.empty()) { error = "miruka-cli titles: no log file given\n"; return false; }
     return true;
 }
@@ -69,8 +55,7 @@ int RunTitles(const std::vector<std::string>& args, const CliOptions& cli)
     // The store is large (a fixed table of 20000 slots): keep it off the stack.
     auto store = std::make_unique<ArticleBase>();
     int status = 0;
-    for (size_t i = 0; i < options.files.size(); ++i)
-        if (store->LoadLog(options.files[i], static_cast<int>(i), store->Count(), "") == 0) status = 1;
+    if (!LoadLogs(*store, options.files)) status = 1;
     if (store->Overflow()) PrintError("ｱｰﾃｨｸﾙ数が上限を越えました!\n", cli);
 
     const int total = store->Count();

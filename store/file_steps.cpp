@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "store/file_facts.h"
+
 namespace miruka {
 
 namespace {
@@ -196,16 +198,10 @@ int RemoveFile(const std::string& path)
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
-std::string DirectoryPart(const std::string& path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 int SyncDirectoryOf(const std::string& path)
 {
     if (const int e = EnterStep(FileStep::kSyncDirectory)) return e;
-    std::string dir = DirectoryPart(path);
+    std::string dir = DirectoryOf(path);
     if (dir.empty()) dir = ".";
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;

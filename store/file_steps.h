@@ -95,7 +95,4 @@ int RenameFile(const std::string& from, const std::string& to);   // atomic, rep
 int RemoveFile(const std::string& path);
 int SyncDirectoryOf(const std::string& path);
 
-// The directory part of `path` with its "/", or "" for a bare name.
-std::string DirectoryPart(const std::string& path);
-
 }  // namespace miruka

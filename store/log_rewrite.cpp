@@ -162,7 +162,7 @@ bool LogRewriter::RewriteLog(int k, int count)
     const int64_t appendedFrom = loaded >= 0 && size > loaded ? AppendedFrom(k, count, loaded, size) : size;
 
     OutputFile temp;
-    if (!temp.CreateUnique(DirectoryPart(log), "$$" + std::to_string(k) + ".", ".LOG"))
+    if (!temp.CreateUnique(DirectoryOf(log), "$$" + std::to_string(k) + ".", ".LOG"))
         return Stop(kCouldNotAppend, Detail(temp.Path(), temp.Error()), k);
     if (!temp.SetMode(st.st_mode & 07777)) return WriteFailure(temp, k);
 

@@ -62,17 +62,6 @@ protected:
         for (int n = 1; n <= 9; ++n) log += PcvanMail(n);
         return log;
     }
-    // The file dialog answered by typing `name` and Enter.
-    void AnswerFileDialog(const std::string& name)
-    {
-        platform::ModalAnswer typed;
-        typed.fill = [name](QDialog& d) {
-            auto& dialog = static_cast<TMultiOpenDlg&>(d);
-            dialog.TypePatternAndEnter(name);
-            return dialog.result();
-        };
-        script_.Answer(typed);
-    }
     std::vector<std::string> MessageTexts() const
     {
         std::vector<std::string> t;

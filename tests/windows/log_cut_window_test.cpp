@@ -81,16 +81,6 @@ protected:
         for (int i = 0; i < S().shownCount; ++i) rows.push_back(W().TitleList()->RowText(i));
         return rows;
     }
-    void AnswerFileDialog(const std::string& name)
-    {
-        platform::ModalAnswer typed;
-        typed.fill = [name](QDialog& d) {
-            auto& dialog = static_cast<TMultiOpenDlg&>(d);
-            dialog.TypePatternAndEnter(name);
-            return dialog.result();
-        };
-        script_.Answer(typed);
-    }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
     std::unique_ptr<CutWindow> window_;

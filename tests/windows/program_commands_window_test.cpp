@@ -61,16 +61,6 @@ protected:
         return words;
     }
 
-    void AnswerFileDialog(const std::string& name)
-    {
-        platform::ModalAnswer typed;
-        typed.fill = [name](QDialog& d) {
-            auto& dialog = static_cast<TMultiOpenDlg&>(d);
-            dialog.TypePatternAndEnter(name);
-            return dialog.result();
-        };
-        script_.Answer(typed);
-    }
     void AnswerInput(const std::string& text)
     {
         platform::ModalAnswer a;
