@@ -177,11 +177,13 @@ int SigNumberSlash(const char* line)
 // conference ("K") entry.
 int32_t ConferenceNumberOf(ArticleBase& base, const std::string& name)
 {
+    // The name is cut from a line and holds no NUL: it compares as a C string.
+    const char* text = name.c_str();
     int index = 0;
     for (int i = 0; i <= 20; ++i) {
         const ConferenceEntry& e = base.Conference(i);
-        const bool whole = name == e.name;
-        const bool fromSeventh = std::strlen(e.name) >= 6 && name == e.name + 6;
+        const bool whole = std::strcmp(text, e.name) == 0;
+        const bool fromSeventh = !whole && strnlen(e.name, 6) == 6 && std::strcmp(text, e.name + 6) == 0;
         if (whole || fromSeventh) {
             index = i;
             break;
