@@ -1,5 +1,6 @@
 // miruka-cli dump: loads logs as the title window does and prints the store, one
 // tab-separated line per article in store order.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,22 +177,34 @@ std::string HeaderLine()
     return line + "\n";
 }
 
+void AppendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+}
+
+void AppendArticleLine(std::string& out, const ArticleBase& base, const Article& a)
+{
+    for (const DumpColumn& c : kColumns) {
+        if (&c != kColumns) out.push_back('\t');
+        if (c.number != nullptr) {
+            AppendNumber(out, c.number(a));
+        } else if (c.text != nullptr) {
+            AppendField(out, c.text(base, a));
+        } else {
+            const ForumEntry* forum = ForumOf(base, a);
+            AppendNumber(out, forum != nullptr ? forum->number : 0);
+        }
+    }
+    out.push_back('\n');
+}
+
 std::string ArticleLine(const ArticleBase& base, const Article& a)
 {
     std::string line;
     line.reserve(256);
-    for (const DumpColumn& c : kColumns) {
-        if (&c != kColumns) line.push_back('\t');
-        if (c.number != nullptr) {
-            line += std::to_string(c.number(a));
-        } else if (c.text != nullptr) {
-            AppendField(line, c.text(base, a));
-        } else {
-            const ForumEntry* forum = ForumOf(base, a);
-            line += std::to_string(forum != nullptr ? forum->number : 0);
-        }
-    }
-    line.push_back('\n');
+    AppendArticleLine(line, base, a);
     return line;
 }
 
@@ -201,8 +214,9 @@ void PrintArticles(ArticleBase& base, const StoreDumpOptions& store, const CliOp
     out.insert(out.size() - 1, ExtraColumnsHeader(store));
     for (int i = 0; i < base.Count(); ++i) {
         if (const Article* a = base.At(i)) {
-            out += ArticleLine(base, *a);
-            out.insert(out.size() - 1, ExtraColumns(base, i, store));
+            AppendArticleLine(out, base, *a);
+            const std::string extra = ExtraColumns(base, i, store);
+            if (!extra.empty()) out.insert(out.size() - 1, extra);
         }
         if (out.size() > (1u << 20)) {
             Print(out, cli);
