@@ -19,21 +19,13 @@ std::string UpToNul(std::string text)
 
 std::string RightAligned9(const std::string& kept) { return std::string(9 - kept.size(), ' ') + kept; }
 
-// Up to its first NUL and at most N - 1 bytes of whole characters into `field`.
-template <std::size_t N>
-const char* CutInto(char (&field)[N], const std::string& text)
-{
-    const std::size_t length = CutLength(text.c_str(), static_cast<int>(N) - 1);
-    std::memcpy(field, text.c_str(), length);
-    field[length] = '\0';
-    return field;
-}
-
 int RegisterCutForum(ArticleBase& base, const std::string& code, const std::string& name, int32_t number)
 {
     char cutCode[16];
     char cutName[52];
-    return base.RegisterForum(CutInto(cutCode, code), CutInto(cutName, name), number);
+    Put(cutCode, code);
+    Put(cutName, name);
+    return base.RegisterForum(cutCode, cutName, number);
 }
 
 // The first byte of a double-byte character whose second byte is not there, at the end
