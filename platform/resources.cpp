@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <cctype>
 #include <cstdlib>
@@ -13,9 +14,16 @@ namespace miruka::platform {
 
 std::string ResourceDirectory()
 {
+    // $MIRUKA_RESOURCES; an installed program's share/miruka beside its bin/; the
+    // resources/ of the source tree the program was built from.
     std::string dir;
     if (const char* env = std::getenv("MIRUKA_RESOURCES"); env && *env)
         dir = env;
+    if (dir.empty() && QCoreApplication::instance()) {
+        const std::string installed = QCoreApplication::applicationDirPath().toStdString() + "/../share/miruka";
+        if (FileExists(installed + "/keys.rc"))
+            dir = QDir::cleanPath(QString::fromStdString(installed)).toStdString();
+    }
 #ifdef MIRUKA_RESOURCES
     if (dir.empty() && DirectoryExists(MIRUKA_RESOURCES))
         dir = MIRUKA_RESOURCES;

@@ -1,7 +1,8 @@
 #pragma once
 // Access to the data files in resources/ (menus, keyboard tables, help pages, icons,
-// sample logs). The directory is $MIRUKA_RESOURCES when set, else the one the
-// program was built with, else ../share/miruka beside the executable.
+// sample logs). The directory is $MIRUKA_RESOURCES when set, else share/miruka of the
+// prefix the program is installed in (../share/miruka beside its bin/), else the
+// resources/ of the source tree it was built from.
 #include <string>
 #include <vector>
 
