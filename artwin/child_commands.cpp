@@ -78,6 +78,14 @@ const TChildWindow::CommandEntry TChildWindow::kCommands[] = {
     {CM_TAB, &TChildWindow::Swallow},
 };
 
+bool TChildWindow::RunsCommand(int id)
+{
+    if (id >= CM_ART_MACRO_FIRST && id <= CM_ART_MACRO_LAST) return true;
+    for (const CommandEntry& c : kCommands)
+        if (c.id == id) return c.run != &TChildWindow::Swallow;
+    return false;
+}
+
 void TChildWindow::Command(int id)
 {
     if (ContextHelpRuns(id)) return;

@@ -67,6 +67,10 @@ public:
     // The response editor started or ended: the toolbar follows.
     void EditorStateChanged();
 
+    // Whether a command of the keyboard table does something in an article window (the
+    // keys of the title window it swallows do not).
+    static bool RunsCommand(int id);
+
 protected:
     void SizeChanged(int clientWidth, int clientHeight) override;
     void Moved(int x, int y) override;

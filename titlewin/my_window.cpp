@@ -23,6 +23,7 @@
 #include "store/marks.h"
 #include "store/store_messages.h"
 #include "titlewin/context_help.h"
+#include "titlewin/key_list_page.h"
 #include "titlewin/status_push_bar.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/status_text.h"
@@ -95,6 +96,9 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
         QApplication::restoreOverrideCursor();
         if (grabber) grabber->grabMouse();
     });
+
+    // The key list help page is made from the keyboard table and the menus.
+    platform::HelpViewer::Instance().SetPageMaker(kKeyListTopic, KeyListPage);
 
     SetUp();
     RepaintStatusLine();

@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail=0
 for f in bin/miruka bin/miruka-cli \
-         share/miruka/menus.rc share/miruka/keys.rc share/miruka/help/1000.html share/miruka/help/33000.html \
+         share/miruka/menus.rc share/miruka/keys.rc share/miruka/help/1000.html \
          share/miruka/icons/500.png share/miruka/samples/PCVAN.LOG \
          share/applications/miruka.desktop \
          share/icons/hicolor/scalable/apps/miruka.svg share/icons/hicolor/32x32/apps/miruka.png; do

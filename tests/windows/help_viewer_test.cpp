@@ -5,7 +5,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "platform/keys.h"
 #include "tests/windows/fresh_home.h"
+#include "titlewin/key_list_page.h"
 
 namespace miruka::testing {
 namespace {
@@ -69,6 +71,40 @@ TEST_F(HelpViewerTest, KeywordSearchOpensTheFieldAndSearchesThePages)
         for (const HelpViewer::Found& f : found) EXPECT_TRUE(PageText().contains(QString::fromStdString(f.title))) << c.key;
     }
     EXPECT_TRUE(V().Search("  ").empty());
+}
+
+// The key list is made from keyboard table 99: one row per key, with what the key does
+// in each window, and the search finds it as it finds the pages.
+TEST_F(HelpViewerTest, TheKeyListHasEveryKeyOfBothWindows)
+{
+    TMyWindow window;
+    platform::KeyTable keys;
+    ASSERT_TRUE(keys.Load(99));
+    const QString page = QString::fromStdString(KeyListPage());
+    EXPECT_EQ(page.count(QStringLiteral("<tr>")), static_cast<int>(keys.Entries().size()) + 1);
+
+    V().ShowTopic(kKeyListTopic);
+    EXPECT_EQ(V().ShownTopic(), kKeyListTopic);
+    const QString text = PageText();
+    // Cells of a table row come one per line in the page's text.
+    struct Row { const char* key; const char* title; const char* article; };   // UTF-8
+    const Row kRows[] = {
+        {"O", u8"新規読み込み", u8"—"},
+        {"Ctrl+O", u8"ｵﾘｼﾞﾅﾙ順表示", u8"—"},
+        {"Enter", u8"選んだタイトルを開く（★画面を使い回す）", u8"タイトル画面を前に出す"},
+        {"Esc", u8"—", u8"このアーティクル画面を閉じる"},
+        {"Space", u8"マークして次のタイトルへ", u8"マーク／マーク解除"},
+        {"1", u8"—", u8"レス文書：マクロ項目 1"},
+        {"Shift+Up", u8"—", u8"ｺﾒﾝﾄ元"},
+        {"Tab", u8"—", u8"—"},
+    };
+    for (const Row& r : kRows) {
+        const QString row = QString::fromUtf8(r.key) + QLatin1Char('\n') + QString::fromUtf8(r.title) + QLatin1Char('\n') +
+                            QString::fromUtf8(r.article);
+        EXPECT_TRUE(text.contains(row)) << r.key;
+    }
+    const std::vector<HelpViewer::Found> found = V().Search(u8"ダブルクリック");
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [](const HelpViewer::Found& f) { return f.page == "33000.html"; }));
 }
 
 }  // namespace
