@@ -1,12 +1,14 @@
 // The help viewer as a user meets it: opened from a modal dialog's HELP button, closed
 // with Esc, and the keyword search over the pages.
 #include <QDialog>
+#include <set>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
 
 #include "platform/keys.h"
 #include "tests/windows/fresh_home.h"
+#include "titlewin/context_help.h"
 #include "titlewin/key_list_page.h"
 
 namespace miruka::testing {
@@ -71,6 +73,22 @@ TEST_F(HelpViewerTest, KeywordSearchOpensTheFieldAndSearchesThePages)
         for (const HelpViewer::Found& f : found) EXPECT_TRUE(PageText().contains(QString::fromStdString(f.title))) << c.key;
     }
     EXPECT_TRUE(V().Search("  ").empty());
+}
+
+// Every topic a command, a key or a HELP button opens has a page of its own, with
+// more to learn from than a line.
+TEST_F(HelpViewerTest, EveryTopicTheProgramOpensHasAPage)
+{
+    TMyWindow window;
+    std::set<int> topics = {1000, 33000, 4003, 6000, 28000};
+    for (int id = 1; id < 30000; ++id)
+        if (int topic = HelpTopicOf(id)) topics.insert(topic);
+    EXPECT_GT(topics.size(), 25u);
+    for (int topic : topics) {
+        V().ShowTopic(topic);
+        EXPECT_EQ(V().ShownTopic(), topic);
+        EXPECT_GT(PageText().size(), 150) << topic;
+    }
 }
 
 // The key list is made from keyboard table 99: one row per key, with what the key does
