@@ -408,14 +408,6 @@ void TMyWindow::SelectPosition(int position)
     titleList_->SelectRow(position);
 }
 
-void TMyWindow::MarkRead(int position)
-{
-    const Article* a = ArticleAt(position);
-    if (a == nullptr) return;
-    state_.store->At(position)->readFlag = 1;
-    titleList_->RepaintRows();
-}
-
 void TMyWindow::ToggleMarkAt(int position)
 {
     if (ArticleAt(position) == nullptr) return;
@@ -425,31 +417,12 @@ void TMyWindow::ToggleMarkAt(int position)
     RefreshArticleWindows();
 }
 
-void TMyWindow::SetCommentDestination(int position, const char* number)
-{
-    if (ArticleAt(position) == nullptr) return;
-    Article* a = state_.store->At(position);
-    std::snprintf(a->destNumber, sizeof a->destNumber, "%s", number);
-}
-
-void TMyWindow::BringToFront()
-{
-    if (isMinimized()) showNormal();
-    raise();
-    activateWindow();
-}
-
 // ---- article windows --------------------------------------------------------
 
 QWidget* TMyWindow::CreateArticleWindow(const std::string& caption, bool replaceable, int slot,
                                         const std::string& titleLine)
 {
-    return new TChildWindow(caption, *this, replaceable, slot, titleLine);
-}
-
-void TMyWindow::RememberArticleWindowPlace(bool replaceable, const WindowPlace& place)
-{
-    (replaceable ? settings_.onlyOneChild : settings_.child) = place;
+    return new TChildWindow(caption, articleHost_, replaceable, slot, titleLine);
 }
 
 bool TMyWindow::OpenArticleWindow(int position, bool replaceable)
@@ -493,8 +466,6 @@ void TMyWindow::OpenSelectedArticle(bool newWindow)
             w->close();
     }
 }
-
-void TMyWindow::ArticleWindowClosed(int slot) { state_.articleWindows.Release(slot); }
 
 void TMyWindow::CloseAllArticleWindows() { state_.articleWindows.CloseAll(); }
 

@@ -14,6 +14,7 @@
 #include "platform/frame.h"
 #include "platform/registry.h"
 #include "titlewin/settings.h"
+#include "titlewin/title_article_host.h"
 #include "titlewin/title_state.h"
 #include "titlewin/title_toolbar.h"
 #include "titlewin/text/title_line.h"
@@ -50,7 +51,7 @@ ProgramGlobals& Globals();
 // shell comes together again). The line is kept whole, however long.
 std::string JoinCommandLine(int argc, char** argv);
 
-class TMyWindow : public platform::Frame, public ArticleHost {
+class TMyWindow : public platform::Frame {
     Q_OBJECT
 public:
     // `commandLine` is the joined argument line; `arguments` the arguments one by one,
@@ -62,11 +63,11 @@ public:
 
     const TitleState& State() const { return state_; }
     Settings& Config() { return settings_; }
-    const Settings& Config() const override { return settings_; }
+    const Settings& Config() const { return settings_; }
     TTitleList* TitleList() const { return titleList_; }
     TStatusPushBar* StatusLine() const { return status_; }
     TitleToolbar& Toolbar() { return toolbar_; }
-    platform::RegKey* OpenDialogKey() const override { return openDialogKey_.get(); }
+    platform::RegKey* OpenDialogKey() const { return openDialogKey_.get(); }
 
     // No log loaded exactly when the menu has at most 4 top-level items.
     bool NoLogMenu() { return MenuBar().TopLevelCount() <= 4; }
@@ -78,27 +79,22 @@ public:
     // The load of the new-load and append commands: the dropped files, or the open dialog.
     void Load(bool append, const std::string& fileName);
 
-    // What an article window asks of its title window.
-    const ArticleBase* Store() const override { return state_.store.get(); }
-    const Article* ArticleAt(int position) const override;
-    int ShownCount() const override { return state_.shownCount; }
-    int CurrentPosition() const override { return state_.currentPosition; }
-    std::string LogFileName(int position) const override;
-    std::string LogFileNameText(int position) const override;
-    std::string TitleLineAt(int position) const override;
-    void SelectPosition(int position) override;
-    void MarkRead(int position) override;
-    void ToggleMarkAt(int position) override;
-    void SetCommentDestination(int position, const char* number) override;
-    bool ResponseEditorRunning() const override;
-    void SetResponseProfile(const std::string& path) override { settings_.resProfile = path; }
-    void TurnMacroModeOff() override { settings_.macroMode = false; }
-    int OpenArticleWindows() const override { return state_.articleWindows.OpenCount(); }
-    void ArticleWindowClosed(int slot) override;
-    void RememberArticleWindowPlace(bool replaceable, const WindowPlace& place) override;
-    void BringToFront() override;
-    void SetWriteFile(const std::string& path) override { settings_.writeFile = path; }
-    void PostTitleCommand(int id) override { PostCommand(id); }
+    // What the article windows ask of their title window.
+    ArticleHost& Host() { return articleHost_; }
+    // The article at a store position, or null beyond the store.
+    const Article* ArticleAt(int position) const;
+    int CurrentPosition() const { return state_.currentPosition; }
+    // The article's log as it is opened, and as cp932 text for a caption.
+    std::string LogFileName(int position) const;
+    std::string LogFileNameText(int position) const;
+    std::string TitleLineAt(int position) const;
+    // Selects the title in the title list; the current position follows.
+    void SelectPosition(int position);
+    // Toggles the article's mark as the mark command does, without moving.
+    void ToggleMarkAt(int position);
+    // True while the response editor started from an article window runs.
+    virtual bool ResponseEditorRunning() const;
+    int OpenArticleWindows() const { return state_.articleWindows.OpenCount(); }
 
     // The next load takes these files as dropped files (at most 500 are kept).
     void QueueDroppedFiles(const std::vector<std::string>& files);
@@ -164,7 +160,7 @@ public:
     // ---- the settings menu (setting_commands.cpp) ----
     // The handle registration window, opened unless one is open (also for the article
     // window's ID and handle actions); null when it cannot be opened.
-    THandleDlg* OpenHandleRegistration() override;
+    THandleDlg* OpenHandleRegistration();
     THandleDlg* HandleRegistration() const;
 
     // The first size message uses the command line; tests wait for it with this.
@@ -301,6 +297,9 @@ private:
     bool setUpDone_ = false;
     TitleToolbar toolbar_;
     QPointer<THandleDlg> handleDlg_;
+    TitleArticleHost articleHost_{*this};
+
+    friend class TitleArticleHost;
 };
 
 }  // namespace miruka

@@ -714,7 +714,7 @@ TEST_F(TitleListWindow, AnArticleWindowsHostMarksReadsAndSelects)
 {
     const std::string log = ForumLog("A.LOG", 5);
     W().Load(false, log);
-    ArticleHost& host = W();
+    ArticleHost& host = W().Host();
     ASSERT_EQ(host.ShownCount(), 5);
     EXPECT_EQ(host.LogFileName(3), log);
     EXPECT_EQ(host.TitleLineAt(3), W().TitleList()->RowText(3));
