@@ -744,25 +744,52 @@ bool FormsOf(const std::vector<uint32_t>& codes, std::vector<Form>& forms)
     return true;
 }
 
+// A required set: the bytes of its members and, for the scan 16 bytes at a time, the
+// same bytes repeated across a block.
+struct RequiredSet {
+    std::vector<Form> forms;
+#if defined(__SSE2__)
+    // One-byte forms, then the first and second bytes of two-byte forms.
+    __m128i singles[kMaxRequiredCodes];
+    __m128i firsts[kMaxRequiredCodes];
+    __m128i seconds[kMaxRequiredCodes];
+    size_t singleCount = 0;
+    size_t pairCount = 0;
+#endif
+
+    explicit RequiredSet(const std::vector<Form>& members) : forms(members)
+    {
+#if defined(__SSE2__)
+        for (const Form& f : forms) {
+            const __m128i first = _mm_set1_epi8(static_cast<char>(f.bytes[0]));
+            if (f.length == 2) {
+                firsts[pairCount] = first;
+                seconds[pairCount++] = _mm_set1_epi8(static_cast<char>(f.bytes[1]));
+            } else {
+                singles[singleCount++] = first;
+            }
+        }
+#endif
+    }
+};
+
 #if defined(__SSE2__)
 // Whether a form starts in the 16 bytes at `at`; the byte after them must be readable.
-bool BlockHoldsAny(const unsigned char* at, const std::vector<Form>& set)
+bool BlockHoldsAny(const unsigned char* at, const RequiredSet& set)
 {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-    int hits = 0;
-    for (const Form& f : set) {
-        __m128i m = _mm_cmpeq_epi8(here, _mm_set1_epi8(static_cast<char>(f.bytes[0])));
-        if (f.length == 2) m = _mm_and_si128(m, _mm_cmpeq_epi8(after, _mm_set1_epi8(static_cast<char>(f.bytes[1]))));
-        hits |= _mm_movemask_epi8(m);
-    }
-    return hits != 0;
+    __m128i hits = _mm_setzero_si128();
+    for (size_t k = 0; k < set.singleCount; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(here, set.singles[k]));
+    for (size_t k = 0; k < set.pairCount; ++k)
+        hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(here, set.firsts[k]), _mm_cmpeq_epi8(after, set.seconds[k])));
+    return _mm_movemask_epi8(hits) != 0;
 }
 
 // 16 bytes at a time; the last block overlaps the one before it, and a text shorter
 // than a block is looked at in a copy padded with NULs (no form holds a NUL). The
 // text's NUL at text[length] is the byte after the last block.
-bool HoldsAnyByBlocks(const unsigned char* text, size_t length, const std::vector<Form>& set)
+bool HoldsAnyByBlocks(const unsigned char* text, size_t length, const RequiredSet& set)
 {
     if (length < 16) {
         unsigned char padded[32] = {};
@@ -782,12 +809,12 @@ bool HoldsForm(const unsigned char* text, size_t length, const Form& f)
 }
 #endif
 
-bool HoldsAny(const unsigned char* text, size_t length, const std::vector<Form>& set)
+bool HoldsAny(const unsigned char* text, size_t length, const RequiredSet& set)
 {
 #if defined(__SSE2__)
     return HoldsAnyByBlocks(text, length, set);
 #else
-    for (const Form& f : set)
+    for (const Form& f : set.forms)
         if (HoldsForm(text, length, f)) return true;
     return false;
 #endif
@@ -818,7 +845,7 @@ struct CompiledPattern::Program {
     std::vector<Range> ranges;
     std::vector<int> firstNodes;
     // At most a few required sets, each as the bytes of its members.
-    std::vector<std::vector<Form>> required;
+    std::vector<RequiredSet> required;
 
     bool MayMatch(const unsigned char* text, size_t length) const;
     int Run(const unsigned char* t, MatchResult* result) const;
@@ -828,7 +855,7 @@ namespace {
 
 constexpr size_t kMaxRequiredSets = 3;
 
-void FindRequiredSets(const WorkArea& work, int root, std::vector<std::vector<Form>>& required)
+void FindRequiredSets(const WorkArea& work, int root, std::vector<RequiredSet>& required)
 {
     std::vector<uint32_t> codes;
     std::vector<Form> forms;
@@ -836,10 +863,11 @@ void FindRequiredSets(const WorkArea& work, int root, std::vector<std::vector<Fo
     if (top.kind == Syntax::Alternatives && top.count == 1) {
         const SyntaxNode& sequence = work.syntax[work.lists[top.first]];
         for (int i = 0; i < sequence.count && required.size() < kMaxRequiredSets; ++i)
-            if (RequiredCodes(work, work.lists[sequence.first + i], codes) && FormsOf(codes, forms))
-                required.push_back(forms);
-    } else if (RequiredCodes(work, root, codes) && FormsOf(codes, forms)) {
-        required.push_back(forms);
+            if (RequiredCodes(work, work.lists[sequence.first + i], codes) && FormsOf(codes, forms) &&
+                forms.size() <= kMaxRequiredCodes)
+                required.emplace_back(forms);
+    } else if (RequiredCodes(work, root, codes) && FormsOf(codes, forms) && forms.size() <= kMaxRequiredCodes) {
+        required.emplace_back(forms);
     }
 }
 
@@ -893,7 +921,7 @@ int CompiledPattern::Match(const char* text, size_t length, MatchResult* result)
 
 bool CompiledPattern::Program::MayMatch(const unsigned char* text, size_t length) const
 {
-    for (const std::vector<Form>& set : required)
+    for (const RequiredSet& set : required)
         if (!HoldsAny(text, length, set)) return false;
     return true;
 }
