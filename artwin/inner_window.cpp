@@ -173,17 +173,21 @@ void TInnerWindow::ButtonUp(const QPoint& at)
     if (popup != TextSelection::Popup::None) {
         repaint();
         const bool editor = owner_.editorRunning && owner_.editorRunning();
-        std::vector<platform::PopupEntry> items;
-        for (const PaneMenuItem& item : popup == TextSelection::Popup::Rows ? RowsPopup(editor) : SpanPopup(editor))
-            items.push_back(platform::PopupEntry{item.id, item.text, item.enabled});
-        const QPoint global = viewport()->mapToGlobal(at);
-        chosen = platform::TrackPopup(this, items, global.x(), global.y());
+        chosen = TrackMenu(this, popup == TextSelection::Popup::Rows ? RowsPopup(editor) : SpanPopup(editor),
+                           viewport()->mapToGlobal(at));
         selection_.PopupClosed();
     }
     selection_.EndDrag();
     viewport()->update();
     // The command comes after the pop-up has closed; the flags and the span wait for it.
     if (chosen != 0 && owner_.command) owner_.command(chosen);
+}
+
+int TInnerWindow::TrackMenu(QWidget* parent, const std::vector<PaneMenuItem>& items, const QPoint& at)
+{
+    std::vector<platform::PopupEntry> entries;
+    for (const PaneMenuItem& item : items) entries.push_back(platform::PopupEntry{item.id, item.text, item.enabled});
+    return platform::TrackPopup(parent, entries, at.x(), at.y());
 }
 
 void TInnerWindow::ClearRowFlags()

@@ -18,6 +18,8 @@
 
 namespace miruka {
 
+struct PaneMenuItem;
+
 class TInnerWindow : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -71,6 +73,10 @@ public:
     void ButtonUp(const QPoint& at);
     // Every row flag back to 'N' and repaint (the commands end so).
     void ClearRowFlags();
+
+    // A pop-up of the pane's items at the global position `at`, tracked until an item is
+    // chosen (its id) or it is dismissed (0).
+    static int TrackMenu(QWidget* parent, const std::vector<PaneMenuItem>& items, const QPoint& at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
