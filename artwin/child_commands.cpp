@@ -215,7 +215,8 @@ void TChildWindow::TipCheck()
     if (host_.Config().toolBar != 1) return;
     const QPoint global = QCursor::pos();
     const QPoint p = Client()->mapFromGlobal(global);
-    if (p.y() > 128) return;
+    // Far below the toolbar nothing starts, but a tip left by a quick move goes.
+    if (p.y() > 128 && tip_ == nullptr) return;
     const std::string text = ArticleTipTextAt(p.x());
     Timer().Kill(kArticleTipTimer);
     if (text.empty() || p.y() < 0 || p.y() >= 32) {

@@ -279,8 +279,14 @@ bool TChildWindow::eventFilter(QObject* watched, QEvent* event)
     // active article window.
     if (hookTarget_ == this) {
         switch (event->type()) {
-        case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            // A showing tip goes at the next click or key.
+            if (tip_) HideTip();
+            if (event->type() == QEvent::KeyPress) break;
+            Command(CM_ART_TIP_CHECK);
+            break;
+        case QEvent::MouseMove:
         case QEvent::MouseButtonRelease:
         case QEvent::HoverMove:
             Command(CM_ART_TIP_CHECK);

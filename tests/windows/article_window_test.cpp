@@ -21,6 +21,7 @@
 #include "artwin/child_window.h"
 #include "artwin/inner_window.h"
 #include "artwin/text/display_rows.h"
+#include "dialogs/help_window.h"
 #include "platform/gdi.h"
 #include "platform/text.h"
 #include "store/article_base.h"
@@ -456,6 +457,37 @@ TEST_F(ArticleWindow, ToolbarTips)
     w->Command(CM_ART_NEXT_ARTICLE);   // a command hides the tip and keeps it quiet
     EXPECT_FALSE(w->Timer().Running(kArticleTipTimer));
     EXPECT_TRUE(w->TipSuppressed());
+}
+
+// A tip goes when the pointer has left the toolbar, however far it went in one move,
+// and at the next click or key.
+TEST_F(ArticleWindow, AToolbarTipGoesWhenThePointerLeavesOrAtTheNextClickOrKey)
+{
+    ForumLog();
+    TChildWindow* w = Open(0);
+    w->activateWindow();
+    const auto hover = [&](int x, int y) {
+        QCursor::setPos(w->Client()->mapToGlobal(QPoint(x, y)));
+        w->Command(CM_ART_TIP_CHECK);
+    };
+    const auto showTip = [&] {
+        hover(445, 10);     // off the buttons with a tip first
+        hover(250, 10);
+        return QTest::qWaitFor([&] { return w->Tip() != nullptr; }, 2000);
+    };
+    ASSERT_TRUE(showTip());
+    hover(250, 300);        // straight down into the text
+    EXPECT_EQ(w->Tip(), nullptr);
+    EXPECT_EQ(THelpWindow::FindOpen(), nullptr);
+
+    ASSERT_TRUE(showTip());
+    QTest::keyClick(w->TextPane(), Qt::Key_Shift);
+    EXPECT_EQ(w->Tip(), nullptr);
+
+    ASSERT_TRUE(showTip());
+    QTest::mouseClick(w->TextPane()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(w->Tip(), nullptr);
+    EXPECT_EQ(THelpWindow::FindOpen(), nullptr);
 }
 
 TEST_F(ArticleWindow, HelpAndContextHelp)
