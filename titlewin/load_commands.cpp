@@ -13,6 +13,7 @@
 #include "store/cp932_text.h"
 #include "store/file_facts.h"
 #include "titlewin/my_window.h"
+#include "titlewin/text/open_messages.h"
 #include "titlewin/text/program_command.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/title_list_rules.h"
@@ -226,7 +227,7 @@ bool TMyWindow::CheckRecentFile(const std::string& name)
     int i = FindRecent(settings_.recentFiles, name);
     if (i < 0) i = 0;
     if (FileExists(name)) return true;
-    platform::MessageBox(this, "Could not open", kCaption, Icon::Warning);
+    platform::MessageBox(this, CouldNotOpenText(name), kCaption, Icon::Warning);
     RemoveRecent(settings_.recentFiles, i);
     if (TitlesShown() && !state_.loadedFiles.empty()) SetUpTitleMenu(state_.loadedFiles.front());
     else UseMenu("MAINMENU");

@@ -25,6 +25,7 @@
 #include "titlewin/context_help.h"
 #include "titlewin/key_list_page.h"
 #include "titlewin/status_push_bar.h"
+#include "titlewin/text/open_messages.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/status_text.h"
 #include "titlewin/title_list.h"
@@ -224,7 +225,7 @@ void TMyWindow::UseCommandLine()
     }
     if (found.empty()) missing = {line};
     for (const std::string& name : missing)
-        platform::MessageBox(this, "Could not open\r\n\r\n" + FileNameText(name), kCaption, Icon::Error);
+        platform::MessageBox(this, CouldNotOpenText(name), kCaption, Icon::Error);
     if (found.empty()) {
         settings_.inputFile = Globals().programDirectory + "*.*";
         Load(false, std::string());
@@ -345,7 +346,7 @@ void TMyWindow::Load(bool append, const std::string& fileName)
         state_.dropSeen = false;
         if (!HasWildcard(settings_.inputFile)) {
             if (!FileExists(settings_.inputFile)) {
-                platform::MessageBox(this, "Could not open", kCaption, Icon::Error);
+                platform::MessageBox(this, CouldNotOpenText(settings_.inputFile), kCaption, Icon::Error);
                 return;
             }
             files = {settings_.inputFile};

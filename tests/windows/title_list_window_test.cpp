@@ -172,7 +172,7 @@ TEST_F(TitleListWindow, MissingRecentFileIsRemoved)
     W().Load(false, b);
     std::remove(a.c_str());
     W().Command(CM_RECENT_FILE_FIRST + 1);
-    EXPECT_EQ(MessageTexts().back(), "Could not open");
+    EXPECT_EQ(MessageTexts().back(), "Could not open\r\n\r\n" + a);
     EXPECT_EQ(RecentCount(W().Config().recentFiles), 1);
     EXPECT_FALSE(W().MenuBar().Has(CM_RECENT_FILE_FIRST + 1));
     EXPECT_TRUE(W().MenuBar().Has(CM_RECENT_FILE_FIRST));
