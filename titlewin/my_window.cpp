@@ -27,7 +27,7 @@
 #include "titlewin/status_push_bar.h"
 #include "titlewin/text/open_messages.h"
 #include "titlewin/text/recent_files.h"
-#include "titlewin/text/status_text.h"
+#include "titlewin/text/title_window_layout.h"
 #include "titlewin/title_list.h"
 #include "artwin/response_editor.h"
 #include "titlewin/toolbar.h"
@@ -80,7 +80,7 @@ TMyWindow::TMyWindow(std::string commandLine, std::vector<std::string> arguments
     CreateToolBar();
     titleList_ = CreateTitleList();
 
-    status_ = new TStatusPushBar(Client());
+    statusLine_.Create(Client(), [this](int x) { StatusLineClicked(x); });
     setFocusProxy(titleList_);
 
     UseKeyTable(99);
@@ -153,28 +153,19 @@ void TMyWindow::SizeChanged(int, int)
 
 void TMyWindow::Layout(int width, int height)
 {
-    const int h = LineHeight();
-    const int t = settings_.toolBar == 1 ? kToolBarHeight : 0;
-
-    // The status line takes the bottom of the client area as it is now, and the list
-    // whole lines of what is left above it, so that neither shows cut, whatever height
-    // the window system gives the frame.
-    const int statusHeight = h + 10;
-    const int statusTop = std::max(t, height - statusHeight);
-    const int listHeight = std::max(0, statusTop - t) / h * h;
-    titleList_->setGeometry(0, t, width, listHeight);
-    state_.linesPerPage = listHeight / h;
-    status_->setGeometry(0, statusTop, width, statusHeight);
+    const TitleWindowLayout l = LayOutTitleWindow(height, LineHeight(), settings_.toolBar == 1 ? kToolBarHeight : 0);
+    titleList_->setGeometry(0, l.listTop, width, l.listHeight);
+    state_.linesPerPage = l.linesPerPage;
+    statusLine_.Bar()->setGeometry(0, l.statusTop, width, l.statusHeight);
     RepaintStatusLine();
-    toolbar_.Bar()->setGeometry(0, 0, width, t);
+    toolbar_.Bar()->setGeometry(0, 0, width, l.toolbarHeight);
 
     // Shorten the frame so that no partial title line is left; the next size message
     // lays the window out again. Only a window that is on screen in its ordinary state
     // is shortened and remembered for `Main`: the sizes before it is shown are passing.
     const bool placed = isVisible() && !isMaximized() && !isFullScreen() && !isMinimized();
-    const int extra = statusTop - t - listHeight;
-    if (placed && extra > 0)
-        resize(this->width(), this->height() - extra);
+    if (placed && l.surplus > 0)
+        resize(this->width(), this->height() - l.surplus);
     else if (placed)
         settings_.main = WindowPlace{x(), y(), this->width(), this->height()};
 
@@ -361,23 +352,6 @@ void TMyWindow::Load(bool append, const std::string& fileName)
         state_.selectedFiles.clear();
 }
 
-std::string TMyWindow::StatusText() const
-{
-    StatusState s;
-    s.displayOrder = settings_.displayOrder;
-    s.noticesShown = settings_.noticeDisplay == 1;
-    s.idSelection = state_.idSelection;
-    s.editorAlign = settings_.editorFormALine == 1;
-    s.shownCount = state_.shownCount;
-    s.markCounter = state_.markCounter;
-    return StatusLineText(s);
-}
-
-void TMyWindow::RepaintStatusLine()
-{
-    if (status_)
-        status_->SetText(StatusText());
-}
 
 // ---- what an article window asks of its title window -------------------------
 

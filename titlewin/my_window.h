@@ -16,6 +16,7 @@
 #include "titlewin/settings.h"
 #include "titlewin/title_article_host.h"
 #include "titlewin/title_state.h"
+#include "titlewin/title_status_line.h"
 #include "titlewin/title_toolbar.h"
 #include "titlewin/text/title_line.h"
 #include "titlewin/text/toolbar_layout.h"
@@ -65,7 +66,7 @@ public:
     Settings& Config() { return settings_; }
     const Settings& Config() const { return settings_; }
     TTitleList* TitleList() const { return titleList_; }
-    TStatusPushBar* StatusLine() const { return status_; }
+    TStatusPushBar* StatusLine() const { return statusLine_.Bar(); }
     TitleToolbar& Toolbar() { return toolbar_; }
     platform::RegKey* OpenDialogKey() const { return openDialogKey_.get(); }
 
@@ -114,7 +115,7 @@ public:
     // the caption "Failed to open Editor" (program_commands.cpp).
     virtual void StartEditor(const std::string& fileName, const std::string& parameters);
 
-    void RepaintStatusLine();
+    void RepaintStatusLine() { statusLine_.Repaint(); }
 
     // ---- loading, the title list and its commands (load_commands.cpp,
     // title_view.cpp, title_commands.cpp) ----
@@ -128,7 +129,7 @@ public:
     // "&n: name" items for the recent files at the end of the first pop-up.
     void AddRecentFilesToMenu();
     void RefreshArticleWindows();
-    void RepaintMarkCount();
+    void RepaintMarkCount() { statusLine_.RepaintMarkCount(); }
     void StatusLineClicked(int x);
     // Loads `fileName` as the only file unless it is already the only loaded log.
     void LoadNamedFile(const std::string& fileName);
@@ -202,7 +203,6 @@ private:
     void Layout(int width, int height);
     void UseCommandLine();
     void ShowVersion();
-    std::string StatusText() const;
 
     TTitleList* CreateTitleList();
     void CreateToolBar();
@@ -292,7 +292,7 @@ private:
     std::vector<std::string> arguments_;
     bool firstSize_ = true;
     TTitleList* titleList_ = nullptr;
-    TStatusPushBar* status_ = nullptr;
+    TitleStatusLine statusLine_{state_, settings_};
     std::unique_ptr<platform::RegKey> openDialogKey_;
     bool setUpDone_ = false;
     TitleToolbar toolbar_;

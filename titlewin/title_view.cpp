@@ -11,7 +11,6 @@
 #include "store/article_base.h"
 #include "store/cp932_text.h"
 #include "titlewin/my_window.h"
-#include "titlewin/status_push_bar.h"
 #include "titlewin/text/recent_files.h"
 #include "titlewin/text/status_text.h"
 #include "titlewin/text/title_list_rules.h"
@@ -63,8 +62,7 @@ void TMyWindow::ApplyTitleListLook()
     titleList_->SetTitleFont(font, LineHeight());
     titleList_->SetColors(platform::ToQColor(settings_.titleBkColor), platform::ToQColor(settings_.actBarColor),
                           platform::ToQColor(settings_.actTextColor));
-    status_->SetStatusFont(settings_.titleFontStored ? font : QFont());
-    status_->onLeftClick = [this](int x) { StatusLineClicked(x); };
+    statusLine_.SetFont(settings_.titleFontStored ? font : QFont());
 }
 
 TitleLineSettings TMyWindow::LineSettings() const
@@ -157,18 +155,10 @@ void TMyWindow::RefreshArticleWindows()
     });
 }
 
-void TMyWindow::RepaintMarkCount()
-{
-    const std::string text = StatusText();
-    const std::string marks = "ﾏｰｸ：";
-    status_->SetText(text, false);
-    status_->RepaintFrom(text.substr(0, text.rfind(marks) + marks.size()));
-}
-
 void TMyWindow::StatusLineClicked(int x)
 {
     if (NoLogMenu()) return;
-    const int segment = status_->SegmentAt(x);
+    const int segment = statusLine_.SegmentAt(x);
     if (segment == 4 && ResponseEditorRunning()) {
         platform::Beep();
         platform::MessageBox(this, "ｴﾃﾞｨﾀ起動中は変更できません。", "クリックエラー！", platform::Icon::Warning);
