@@ -2,6 +2,7 @@
 // TTitleDispDlg (dialog 637, "表示項目ﾕｰｻﾞｰ設定"): which columns the user column mode
 // leaves out. A click on 638 (forum), 639 (ID), 640 (year and month) or 641 (time)
 // hides that column at once and disables its button; 642 shows all four again.
+// Its layout is resources/dialogs/title_disp_dlg.ui.
 #include <QDialog>
 
 #include <cstdint>
