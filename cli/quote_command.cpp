@@ -10,6 +10,7 @@
 #include "artwin/text/selection_text.h"
 #include "cli/article_rows.h"
 #include "cli/cli_command.h"
+#include "cli/command_arguments.h"
 #include "cli/loaded_logs.h"
 
 namespace miruka::cli {
@@ -36,22 +37,11 @@ bool Number(const std::string& text, unsigned long& out)
 
 bool ParseQuoteArgs(const std::vector<std::string>& args, QuoteOptions& o, std::string& error)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            o.files.push_back(a);
-            continue;
-        }
-        if (a == "--packed") { o.packed = true; continue; }
-        if (a == "--plain") { o.plain = true; continue; }
-        if (a != "--serial" && a != "--rows" && a != "--mark" && a != "--append") {
-            error = "miruka-cli quote: unknown option " + a + "\n";
-            return false;
-        }
-        if (i + 1 >= args.size()) { error = "miruka-cli quote: " + a + " needs a value\n"; return false; }
-        const std::string& value = args[++i];
+    const auto take = [&o](const std::string& a, const std::string& value, std::string& error) {
         unsigned long n = 0, m = 0;
-        if (a == "--mark") o.mark = value;
+        if (a == "--packed") o.packed = true;
+        else if (a == "--plain") o.plain = true;
+        else if (a == "--mark") o.mark = value;
         else if (a == "--append") o.append = value;
         else if (a == "--serial" && Number(value, n)) { o.serial = static_cast<uint32_t>(n); o.haveSerial = true; }
         else if (a == "--rows" && value.find('-') != std::string::npos &&
@@ -62,7 +52,11 @@ bool ParseQuoteArgs(const std::vector<std::string>& args, QuoteOptions& o, std::
             error = "miruka-cli quote: " + a + " " + value + " is not " + (a == "--rows" ? "a range FIRST-LAST" : "a serial number") + "\n";
             return false;
         }
-    }
+        return true;
+    };
+    const std::vector<OptionRule> rules = {{"--packed"}, {"--plain"}, {"--serial", true}, {"--rows", true},
+                                           {"--mark", true}, {"--append", true}};
+    if (!WalkArguments("quote", args, rules, take, o.files, error)) return false;
     if (!o.haveSerial) { error = "miruka-cli quote: --serial is needed\n"; return false; }
     if (o.files.empty()) { error = "miruka-cli quote: no log file given\n"; return false; }
     return true;
