@@ -17,12 +17,14 @@
 #include "store/regular_file.h"
 #include "store/resume_file.h"
 #include "store/store_messages.h"
-#include "titlewin/text/log_cut_definition.h"
+#include "tests/store/special_files.h"
 
 namespace miruka {
 namespace {
 
 using Messages = std::vector<std::pair<std::string, std::string>>;
+using testing::SpecialFiles;
+using testing::Watchdog;
 
 // Records the store's messages while it lives.
 class MessageRecorder {
@@ -33,42 +35,6 @@ public:
     }
     ~MessageRecorder() { SetMessageSink(nullptr); }
     Messages seen;
-};
-
-// A FIFO that nobody writes blocks a plain open() for good: a case that still hangs
-// ends the test program instead of the whole run.
-class Watchdog {
-public:
-    Watchdog() { alarm(30); }
-    ~Watchdog() { alarm(0); }
-};
-
-class SpecialFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/miruka-irregular-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir), nullptr);
-        dir_ = dir;
-        ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
-        ASSERT_EQ(::mkdir(Path("dir").c_str(), 0700), 0);
-        ASSERT_EQ(::symlink(Path("nowhere").c_str(), Path("dangling").c_str()), 0);
-    }
-    void TearDown() override
-    {
-        for (const char* name : {"fifo", "dangling", "big.log", "plain.log"}) ::unlink(Path(name).c_str());
-        ::rmdir(Path("dir").c_str());
-        ::rmdir(dir_.c_str());
-    }
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
-
-    // The paths that are there but are not ordinary files.
-    std::vector<std::string> NotOrdinary() const
-    {
-        return {Path("fifo"), Path("dir"), "/dev/zero", "/proc/self/status", "/dev/null"};
-    }
-
-    std::string dir_;
 };
 
 TEST_F(SpecialFiles, TheLogReaderRefusesWhatIsNotAnOrdinaryFile)
@@ -128,16 +94,6 @@ TEST_F(SpecialFiles, ReadingTellsMissingFromUnusable)
         EXPECT_EQ(ReadRegularFile(c.path, contents, &why), c.want == FileRefusal::kNone) << c.name;
         EXPECT_EQ(why, c.want) << c.name;
         EXPECT_EQ(contents, c.want == FileRefusal::kNone ? "text\r\n" : "") << c.name;
-    }
-}
-
-TEST_F(SpecialFiles, ADefinitionFileIsReadOnlyFromAnOrdinaryFile)
-{
-    Watchdog watchdog;
-    for (const std::string& path : NotOrdinary()) {
-        LogCutDefinition d;
-        EXPECT_FALSE(ReadLogCutDefinition(path, d)) << path;
-        EXPECT_TRUE(d.lines.empty() && d.refused.empty()) << path;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/store/fixture_log.h"
+#include "tests/store/special_files.h"
 #include "titlewin/text/log_cut_definition.h"
 
 namespace miruka {
@@ -166,6 +167,19 @@ TEST(LogCutDefinition, AMissingFileCannotBeRead)
 {
     LogCutDefinition d;
     EXPECT_FALSE(ReadLogCutDefinition("/nonexistent/logcut.def", d));
+}
+
+using testing::SpecialFiles;
+using testing::Watchdog;
+
+TEST_F(SpecialFiles, ADefinitionFileIsReadOnlyFromAnOrdinaryFile)
+{
+    Watchdog watchdog;
+    for (const std::string& path : NotOrdinary()) {
+        LogCutDefinition d;
+        EXPECT_FALSE(ReadLogCutDefinition(path, d)) << path;
+        EXPECT_TRUE(d.lines.empty() && d.refused.empty()) << path;
+    }
 }
 
 }  // namespace
