@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "store/text_utils.h"
@@ -144,7 +145,9 @@ private:
 
 std::string ShownUtf8Fast(std::string_view cp932)
 {
-    thread_local Utf8Characters characters;
+    // Kept per thread, and only by the threads that show text in bulk.
+    thread_local std::unique_ptr<Utf8Characters> characters;
+    if (!characters) characters = std::make_unique<Utf8Characters>();
     // No cp932 byte becomes more than three bytes of UTF-8 (U+FFFD included).
     std::string shown(cp932.size() * 3, '\0');
     char* out = shown.data();
@@ -156,7 +159,7 @@ std::string ShownUtf8Fast(std::string_view cp932)
         out += ascii;
         cp932.remove_prefix(ascii);
         if (cp932.empty()) break;
-        size_t done = characters.Put(cp932, out);
+        size_t done = characters->Put(cp932, out);
         if (done == 0) {
             std::memcpy(out, "\xEF\xBF\xBD", 3);
             out += 3;
