@@ -15,7 +15,7 @@
 #include "store/article_base.h"
 #include "store/file_steps.h"
 #include "tests/store/log_files_fixture.h"
-#include "tests/windows/fresh_home.h"
+#include "tests/windows/shown_title_window.h"
 #include "titlewin/status_push_bar.h"
 #include "titlewin/title_list.h"
 
@@ -34,28 +34,10 @@ protected:
 
 const std::string kThree = PcvanMail(1) + PcvanMail(2) + PcvanMail(3);
 
-class FileCommands : public FreshHome {
+class FileCommands : public ShownTitleWindow<FileWindow> {
 protected:
-    FileCommands()
-    {
-        window_ = std::make_unique<FileWindow>();
-        window_->show();
-        QCoreApplication::processEvents();
-        W().Config().writeFile = Home() + "*.*";
-    }
-    ~FileCommands() override
-    {
-        window_.reset();
-        (void)chdir("/");
-    }
+    FileCommands() { W().Config().writeFile = Home() + "*.*"; }
 
-    TMyWindow& W() { return *window_; }
-    const TitleState& S() { return window_->State(); }
-    std::string Log(const std::string& name, const std::string& bytes)
-    {
-        WriteFile(Home() + name, bytes);
-        return Home() + name;
-    }
     std::string Nine()
     {
         std::string log;
@@ -70,7 +52,6 @@ protected:
     }
     std::string Row(int i) { return W().TitleList()->RowText(i); }
 
-    std::unique_ptr<FileWindow> window_;
 };
 
 TEST_F(FileCommands, ExtractWritesTheMarkedArticlesInMarkOrderAndUnmarksThem)

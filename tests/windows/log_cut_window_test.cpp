@@ -11,7 +11,7 @@
 
 #include "dialogs/multi_open_dlg.h"
 #include "store/article_base.h"
-#include "tests/windows/fresh_home.h"
+#include "tests/windows/shown_title_window.h"
 #include "titlewin/title_list.h"
 
 namespace miruka::testing {
@@ -44,26 +44,16 @@ const char kForumLog[] =
     "00001/00000 DDD00004 田中次郎         別の会議室\r\n"
     "( 4)   97/01/06 10:00\r\n\r\n別の会議室の本文です。\r\n";
 
-class LogCutWindow : public FreshHome {
+class LogCutWindow : public ShownTitleWindow<CutWindow> {
 protected:
     LogCutWindow()
     {
-        window_ = std::make_unique<CutWindow>();
-        window_->show();
-        QCoreApplication::processEvents();
         W().Config().writeFile = Home() + "*.*";
         log_ = Home() + "FORUM.LOG";
         WriteFile(log_, kForumLog);
         W().Load(false, log_);
         script_.Clear();
     }
-    ~LogCutWindow() override
-    {
-        window_.reset();
-        (void)chdir("/");
-    }
-    TMyWindow& W() { return *window_; }
-    const TitleState& S() { return window_->State(); }
     void Definition(const std::string& text)
     {
         WriteFile(Home() + "CUT.DEF", text);
@@ -83,7 +73,6 @@ protected:
     }
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-    std::unique_ptr<CutWindow> window_;
     std::string log_;
 };
 

@@ -19,7 +19,7 @@
 #include "platform/text.h"
 #include "store/article_base.h"
 #include "tests/store/log_files_fixture.h"
-#include "tests/windows/fresh_home.h"
+#include "tests/windows/shown_title_window.h"
 #include "titlewin/status_push_bar.h"
 #include "dialogs/text/search_history.h"
 #include "titlewin/title_list.h"
@@ -175,26 +175,8 @@ TEST_F(SearchDialog, TheQuoteMarkDialogStartsWithItsStartTextOnTop)
     EXPECT_EQ(d.EditText(), "#");
 }
 
-class SearchWindow : public SearchDialog {
+class SearchWindow : public ShownTitleWindow<TMyWindow, SearchDialog> {
 protected:
-    SearchWindow()
-    {
-        window_ = std::make_unique<TMyWindow>();
-        window_->show();
-        QCoreApplication::processEvents();
-    }
-    ~SearchWindow() override
-    {
-        window_.reset();
-        (void)chdir("/");
-    }
-    TMyWindow& W() { return *window_; }
-    const TitleState& S() { return window_->State(); }
-    std::string Log(const std::string& name, const std::string& bytes)
-    {
-        WriteFile(Home() + name, bytes);
-        return Home() + name;
-    }
     std::vector<std::string> MessageTexts() const
     {
         std::vector<std::string> t;
@@ -220,7 +202,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<TMyWindow> window_;
 };
 
 const std::string kApple = PcvanMail(1, "りんご\r\n") + PcvanMail(2, "ミカン\r\n") + PcvanMail(3, "りんごとミカン\r\n");
