@@ -58,6 +58,7 @@ TChildWindow::TChildWindow(const std::string& caption, ArticleHost& host, bool r
     pane.drawing = [this] { return host_.ShownCount() > 0; };
     pane.editorRunning = [this] { return host_.ResponseEditorRunning(); };
     pane.command = [this](int id) { SendCommand(id); };
+    pane.rightButton = [this](int x, int y) { MacroItemsPopup(x, y); };
     inner_ = new TInnerWindow(Client(), rows_, std::move(pane));
     setFocusProxy(inner_);
     ApplySettings();

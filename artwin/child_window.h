@@ -11,6 +11,7 @@
 #include <string>
 
 #include "artwin/text/display_rows.h"
+#include "artwin/text/macro_file.h"
 #include "dialogs/help_window.h"
 #include "platform/frame.h"
 
@@ -144,6 +145,7 @@ private:
 
     // Actions on the selection of the text pane (selection_commands.cpp).
     bool SelectionCommand(int id);
+    void MacroItemsPopup(int x, int y);   // the right button
     void CopyRows();                 // 303
     void RowsToEditor();             // 302
     void QuoteRows();                // 305
@@ -193,6 +195,8 @@ private:
     TArticleToolBar* toolBar_ = nullptr;
     TChildTitleBar* titleBar_ = nullptr;
     TInnerWindow* inner_ = nullptr;
+
+    MacroLabels popupLabels_;        // the labels of the macro pop-up
 
     QPointer<THelpWindow> tip_;
     bool tipOpen_ = false;

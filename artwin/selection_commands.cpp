@@ -14,6 +14,7 @@
 #include "artwin/inner_window.h"
 #include "artwin/response_editor.h"
 #include "artwin/text/selection_file.h"
+#include "artwin/text/selection_popups.h"
 #include "artwin/text/selection_text.h"
 #include "artwin/text/url_text.h"
 #include "dialogs/handle_dlg.h"
@@ -60,6 +61,19 @@ bool TChildWindow::SelectionCommand(int id)
     if (entry == std::end(kSelectionCommands)) return false;
     (this->*entry->run)();
     return true;
+}
+
+// The right button in the text pane: in macro mode, with the toolbar in place of the
+// menu and no response editor running, the macro items by their labels in the macro
+// file, re-editing, the editor and the browser; the chosen one runs in the window.
+void TChildWindow::MacroItemsPopup(int x, int y)
+{
+    const Settings& config = host_.Config();
+    const Article* a = Shown();
+    if (!config.macroMode || config.toolBar != 1 || host_.ResponseEditorRunning() || a == nullptr) return;
+    RefreshMacroLabels(config.resDefFile, MacroCategoryOfKind(a->kind, macroCategory_), popupLabels_);
+    const int chosen = TInnerWindow::TrackMenu(this, MacroPopup(popupLabels_, a->kind), QPoint(x, y));
+    if (chosen != 0) Command(chosen);
 }
 
 // ---- rows to the clipboard and the editor -----------------------------------------

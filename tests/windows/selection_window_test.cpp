@@ -468,5 +468,37 @@ TEST_F(Selection, PastingIntoARunningEditorAndWhatTheWatcherKeeps)
     EXPECT_NE(access((Home() + "res2.txt").c_str(), F_OK), 0) << "unchanged, removed";
 }
 
+TEST_F(Selection, TheRightButtonShowsTheMacroItemsInMacroMode)
+{
+    auto rightClick = [this] {
+        QApplication::setActiveWindow(article_);
+        QWidget* view = Pane().viewport();
+        const QPoint at = At(RowOf("abc"), 4);
+        QMouseEvent e(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &e);
+    };
+    rightClick();
+    EXPECT_TRUE(Popups().empty()) << "not in macro mode";
+
+    WriteFile(Home() + "MACRO.DEF", "resfile=0\r\n#11 'Alpha'=a.txt\r\n#12 'Beta'=b.txt\r\n");
+    W().Config().resDefFile = Home() + "MACRO.DEF";
+    W().Config().macroMode = true;
+    script_.Answer(CM_ART_OPEN_FIRST_URL);
+    rightClick();
+    ASSERT_EQ(Popups().size(), 1u);
+    const std::vector<platform::PopupEntry> items = Popups()[0].popup;
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0].id, CM_ART_MACRO_MSG);
+    EXPECT_EQ(items[0].text, "Alpha  \t1");
+    EXPECT_EQ(items[1].text, "Beta  \t2");
+    EXPECT_EQ(items.back().id, CM_ART_OPEN_FIRST_URL);
+    EXPECT_EQ(Greyed(Popups()[0]), std::vector<int>{CM_ART_MACRO_RES_MAIL}) << "a forum message";
+    EXPECT_EQ(BrowserArgs(), (std::vector<std::string>{"1", kHostileUrl})) << "the chosen item ran";
+
+    W().Config().toolBar = 0;
+    rightClick();
+    EXPECT_EQ(Popups().size(), 1u) << "with the menu bar the items are in the menu";
+}
+
 }  // namespace
 }  // namespace miruka::testing
