@@ -4,13 +4,13 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/font_chooser.h"
 #include "platform/text.h"
 #include "store/cp932_text.h"
 #include "store/text_utils.h"
@@ -211,12 +211,10 @@ bool ChooseFont(QWidget* parent, LogFontA& font, bool stored)
         font = a.font;
         return true;
     }
-    QFontDialog dlg(stored ? ToQFont(font) : FixedSystemFont(), parent);
-    dlg.setOption(QFontDialog::MonospacedFonts, true);
-    dlg.setOption(QFontDialog::ScalableFonts, true);
+    FontChooser dlg(stored ? ToQFont(font) : FixedSystemFont(), parent);
     if (dlg.exec() != QDialog::Accepted)
         return false;
-    font = FromQFont(dlg.selectedFont());
+    font = FromQFont(dlg.SelectedFont());
     return true;
 }
 

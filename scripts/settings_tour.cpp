@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -24,6 +23,7 @@
 #include "dialogs/handle_dlg.h"
 #include "dialogs/select_sort_dlg.h"
 #include "platform/files.h"
+#include "platform/font_chooser.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
 #include "titlewin/my_window.h"
@@ -99,12 +99,9 @@ int main(int argc, char** argv)
     }
     Shot("settings-1-before.png");
 
-    // The title font: a larger face from the dialog's fixed-pitch list.
-    bool ok = WithModal<QFontDialog>([&] { w.Command(CM_SET_TITLE_FONT); }, [](QFontDialog& d) {
-        QFont font(QStringLiteral("DejaVu Sans Mono"));
-        font.setStyleName(QStringLiteral("Book"));
-        font.setPointSize(13);
-        d.setCurrentFont(font);
+    // The title font: a larger face from the chooser's fixed-cell list.
+    bool ok = WithModal<platform::FontChooser>([&] { w.Command(CM_SET_TITLE_FONT); }, [](platform::FontChooser& d) {
+        d.Select(QStringLiteral("IPAGothic"), QStringLiteral("Regular"), 13);
         Shot("settings-2-title-font.png");
         d.accept();
     });

@@ -520,7 +520,9 @@ TEST_F(TitleWindow, TheStatusLineStaysWholeAndASavedSizeComesBackExactly)
             QTest::qWait(20);
             checkLayout(*w, asked);
             const int height = w->height();
-            if (start > 0) EXPECT_EQ(height, saved) << asked << " start " << start;
+            if (start > 0) {
+                EXPECT_EQ(height, saved) << asked << " start " << start;
+            }
             // A resize by the user: the layout follows at once.
             w->resize(w->width(), height - 7);
             QTest::qWait(20);
