@@ -2,17 +2,15 @@
 // through the output chooser into a private temporary file; the user's outside ISH
 // library gets it when there is one, else the program's own decoder restores the
 // files into ISHdir.
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/ish_library.h"
 #include "platform/modal.h"
+#include "store/file_steps.h"
 #include "store/ish_restore.h"
+#include "store/regular_file.h"
 #include "titlewin/my_window.h"
 #include "titlewin/text/ish_directory.h"
 
@@ -23,14 +21,6 @@ namespace {
 const char kCaption[] = "MIRUKA";
 // The output chooser writes a file whose name holds "$$$.tmp" without its dialog.
 const char kTempPrefix[] = "$$$.tmp";
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One line per file: its name, its size and how it came out.
 std::string RestoreReport(const std::string& directory, const std::vector<IshRestored>& files)
@@ -77,8 +67,9 @@ void TMyWindow::IshRestore()
     if (ChooseOutputAndWrite(output, false, false, 0) &&
         !platform::CallIshLibrary(this, IshLibraryCommandLine(temp, directory))) {
         // The temporary file is gone before any question or report is shown.
-        const std::string text = ReadAll(temp);
-        ::unlink(temp.c_str());
+        std::string text;
+        ReadRegularFile(temp, text);
+        RemoveFile(temp);
         std::vector<IshRestored> files;
         {
             platform::WaitCursor wait(this);
@@ -96,7 +87,7 @@ void TMyWindow::IshRestore()
         const std::string report = files.empty() ? std::string("ISHﾌｧｲﾙが見つかりません") : RestoreReport(directory, files);
         platform::MessageBox(this, report, kCaption, allWritten ? platform::Icon::Information : platform::Icon::Warning);
     }
-    ::unlink(temp.c_str());
+    RemoveFile(temp);
     RepaintStatusLine();
 }
 
