@@ -110,6 +110,8 @@ int ArticleBase::ForumCount() const
 
 int ArticleBase::ForumColumnWidth() { return forumColumnWidth_; }
 
+void ArticleBase::SetForumColumnWidth(int width) { forumColumnWidth_ = width; }
+
 ConferenceEntry& ArticleBase::Conference(int number)
 {
     if (number < 0) number = 0;

@@ -37,6 +37,8 @@ public:
     const ForumEntry* Forum(int index) const;
     int ForumCount() const;
     static int ForumColumnWidth();
+    // The width a resume file kept, when its records replace the forum table.
+    static void SetForumColumnWidth(int width);
 
     ConferenceEntry& Conference(int number);
     ParserContext& Context() { return context_; }

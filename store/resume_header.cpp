@@ -23,4 +23,19 @@ void FillResumeHeader(ArticleBase& base, const std::string& path, const ResumeVi
     h.ancestors[1] = view.forumWidth;
 }
 
+ResumeView ViewOfHeader(const Article& h)
+{
+    ResumeView view;
+    view.columnMode = h.kind;
+    view.displayOrder = h.state;
+    view.currentPosition = h.lineCount;
+    view.idSelection = h.forumIndex != 0;
+    view.commentTreeBuilt = h.markNo != 0;
+    view.noticeDisplay = h.ancestors[0];
+    view.forumWidth = h.ancestors[1];
+    view.logTime = h.offset;
+    view.logSize = h.length;
+    return view;
+}
+
 }  // namespace miruka

@@ -28,4 +28,7 @@ struct ResumeView {
 // file is written.
 void FillResumeHeader(ArticleBase& base, const std::string& path, const ResumeView& view, const char* tag = kResumeTag);
 
+// The view a header holds, as written (the reader checks the values).
+ResumeView ViewOfHeader(const Article& header);
+
 }  // namespace miruka

@@ -122,7 +122,7 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
 
     platform::WaitCursor wait(this);
     const int firstIndex = append ? static_cast<int>(state_.loadedFiles.size()) : 0;
-    if (!append) ReadResumeFile();
+    if (!append) ReadResumeFile(toRead);
     if (state_.resumeState != 2) ParseFiles(toRead, firstIndex, wait);
 
     if (!BuildTitleList(false)) {
@@ -137,7 +137,7 @@ void TMyWindow::LoadFiles(const std::vector<std::string>& files, bool append)
         state_.beforeSearchFiles.clear();
         state_.store = std::make_unique<ArticleBase>();
         state_.loadedFileCount = 0;
-        if (!append && previous.size() == 1) ReadResumeFile();
+        if (!append) ReadResumeFile(previous);
         if (state_.resumeState != 2) ParseFiles(previous, 0, wait);
         BuildTitleList(false);
         state_.searchResult = false;

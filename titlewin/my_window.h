@@ -182,8 +182,10 @@ protected:
     // The title list report or the RAM ranking appended to `path`, with its message
     // when it cannot be written (report_commands.cpp).
     virtual bool WriteReport(int reportKind, const std::string& path);
-    // Steps that later parts fill in; the close order calls them in their place.
-    virtual void WriteResumeFile() {}
+    // The resume file of the only loaded log, written when it is closed; nothing while
+    // a deletion is pending, a search result is shown or several logs are loaded
+    // (resume_commands.cpp).
+    virtual void WriteResumeFile();
     // Runs the open dialog (resource 600) on InputFile and the selected-file table;
     // false on cancel.
     virtual bool RunOpenDialog(const std::string& title, bool append);
@@ -191,9 +193,12 @@ protected:
     virtual QWidget* CreateArticleWindow(const std::string& caption, bool replaceable, int slot,
                                          const std::string& titleLine);
 
-    // Hooks of the resume files, the external editor and the response editor.
-    virtual void ReadResumeFile() {}
-    virtual void MergeResumeFile() {}
+    // Before `files` are parsed: when they are one log, its time and size are kept and
+    // its resume file read; resumeState becomes 0 (parse), 1 (parse, then merge) or 2
+    // (the store was filled, no parsing).
+    void ReadResumeFile(const std::vector<std::string>& files);
+    // After the parse of resume state 1: the old read flags and marks come back.
+    void MergeResumeFile();
 
     // Opens the command's help topic when the context-help mode is on.
     bool ContextHelpCheck(int id);

@@ -152,7 +152,7 @@ void TMyWindow::ReloadBeforeSearchLogs(platform::WaitCursor& wait)
     state_.store = std::make_unique<ArticleBase>();
     state_.loadedFileCount = 0;
     state_.currentPosition = 0;
-    if (previous.size() == 1) ReadResumeFile();
+    ReadResumeFile(previous);
     if (state_.resumeState != 2) ParseFiles(previous, 0, wait);
     BuildTitleList(false);
     state_.searchResult = false;

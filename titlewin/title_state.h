@@ -35,6 +35,10 @@ struct TitleState {
     bool searchCurrentFiles = false;
     bool commentTreeBuilt = false;
     int resumeState = 0;
+    std::string resumeLog;                     // the single log opened last, its time and size then
+    int64_t resumeLogTime = 0;
+    int64_t resumeLogSize = 0;
+    Article resumeLast{};                      // the old current article, for the merge
     int loadedFileCount = 0;                   // index of the last loaded file
     std::vector<std::string> loadedFiles;      // file index -> name (at most 500)
     std::map<std::string, int64_t> loadedSizes;   // a log's size when it was last read
