@@ -4,13 +4,12 @@
 
 namespace miruka {
 
-void FillResumeHeader(ArticleBase& base, const std::string& path, const ResumeView& view, const char* tag)
+Article ResumeHeaderRecord(int count, const std::string& path, const ResumeView& view, const char* tag)
 {
-    Article& h = base.Scratch(0);
-    h = Article{};
+    Article h{};
     h.kind = view.columnMode;
     h.state = static_cast<uint8_t>(view.displayOrder);
-    h.serial = static_cast<uint32_t>(base.Count());
+    h.serial = static_cast<uint32_t>(count);
     h.offset = static_cast<int32_t>(view.logTime);
     h.length = static_cast<int32_t>(view.logSize);
     h.lineCount = view.currentPosition;
@@ -21,6 +20,12 @@ void FillResumeHeader(ArticleBase& base, const std::string& path, const ResumeVi
     std::snprintf(h.title, sizeof h.title, "%s", path.c_str());
     h.ancestors[0] = view.noticeDisplay;
     h.ancestors[1] = view.forumWidth;
+    return h;
+}
+
+void FillResumeHeader(ArticleBase& base, const std::string& path, const ResumeView& view, const char* tag)
+{
+    base.Scratch(0) = ResumeHeaderRecord(base.Count(), path, view, tag);
 }
 
 ResumeView ViewOfHeader(const Article& h)

@@ -9,6 +9,8 @@
 namespace miruka {
 
 constexpr char kResumeTag[] = "3222";
+// The tag of the read-state records kept for an extract output.
+constexpr char kReadStateTag[] = "322b";
 
 // What the header keeps. The time and size are the log's when it was opened.
 struct ResumeView {
@@ -27,6 +29,8 @@ struct ResumeView {
 // the store's article count, the loaded-file count 0; the forum count is added when the
 // file is written.
 void FillResumeHeader(ArticleBase& base, const std::string& path, const ResumeView& view, const char* tag = kResumeTag);
+// The same header as a record of its own, for a store of `count` articles.
+Article ResumeHeaderRecord(int count, const std::string& path, const ResumeView& view, const char* tag = kResumeTag);
 
 // The view a header holds, as written (the reader checks the values).
 ResumeView ViewOfHeader(const Article& header);

@@ -15,6 +15,7 @@
 #include "store/file_facts.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
+#include "titlewin/text/read_state_records.h"
 #include "titlewin/title_list.h"
 
 namespace miruka {
@@ -160,7 +161,8 @@ bool TMyWindow::ExtractTo(const std::string& output, bool withoutIsh, bool move)
     request.displayOrder = settings_.displayOrder;
     request.count = state_.totalCount;
     request.currentPosition = state_.currentPosition;
-    const ExtractResult result = ExtractMarked(*state_.store, state_.loadedFiles, request);
+    const ExtractResult result =
+        ExtractWithReadState(*state_.store, state_.loadedFiles, request, settings_.resumDir, LoadedLogStamp());
     state_.currentPosition = result.currentPosition;
     state_.articleWindows.FollowResort(*state_.store);
     if (!quiet) {

@@ -93,6 +93,8 @@ void TMyWindow::LogCut()
         options.withoutIsh = settings_.xish == 1;
         options.displayOrder = settings_.displayOrder;
         options.count = state_.totalCount;
+        options.resumDir = settings_.resumDir;
+        options.loadedLog = LoadedLogStamp();
         written = RunLogCut(*state_.store, state_.loadedFiles, definition, options, host).anythingWritten;
         Resort(settings_.displayOrder, host.currentPosition);
         FillTitleList(state_.totalCount, state_.currentPosition, true);

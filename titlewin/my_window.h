@@ -13,6 +13,7 @@
 #include "artwin/article_host.h"
 #include "platform/frame.h"
 #include "platform/registry.h"
+#include "store/resume_header.h"
 #include "titlewin/settings.h"
 #include "titlewin/title_article_host.h"
 #include "titlewin/title_state.h"
@@ -199,6 +200,8 @@ protected:
     void ReadResumeFile(const std::vector<std::string>& files);
     // After the parse of resume state 1: the old read flags and marks come back.
     void MergeResumeFile();
+    // The time and size of the only loaded log when it was opened (zero when unknown).
+    ResumeView LoadedLogStamp() const;
 
     // Opens the command's help topic when the context-help mode is on.
     bool ContextHelpCheck(int id);

@@ -24,7 +24,7 @@ void TMyWindow::WriteResumeFile()
         settings_.resumDir.empty() || state_.searchResult)
         return;
     const std::string& log = state_.loadedFiles.front();
-    ResumeView view;
+    ResumeView view = LoadedLogStamp();
     view.columnMode = settings_.columnMode;
     view.displayOrder = settings_.displayOrder;
     view.currentPosition = state_.currentPosition;
@@ -32,12 +32,6 @@ void TMyWindow::WriteResumeFile()
     view.commentTreeBuilt = state_.commentTreeBuilt;
     view.noticeDisplay = settings_.noticeDisplay;
     view.forumWidth = ArticleBase::ForumColumnWidth();
-    // The time and size of the log when it was opened; unknown ones make the next
-    // opening parse it.
-    if (SameFile(state_.resumeLog, log)) {
-        view.logTime = state_.resumeLogTime;
-        view.logSize = state_.resumeLogSize;
-    }
     ResumeWrite written;
     {
         platform::WaitCursor wait(this);
@@ -47,6 +41,17 @@ void TMyWindow::WriteResumeFile()
         platform::MessageBox(this, kResumePathTooLongMessage, kCaption, platform::Icon::Warning);
     else if (written == ResumeWrite::kFailed)
         platform::MessageBox(this, kResumeWriteFailedMessage, kCaption, platform::Icon::Warning);
+}
+
+// Unknown ones make the next opening parse the log.
+ResumeView TMyWindow::LoadedLogStamp() const
+{
+    ResumeView view;
+    if (state_.loadedFiles.size() == 1 && SameFile(state_.resumeLog, state_.loadedFiles.front())) {
+        view.logTime = state_.resumeLogTime;
+        view.logSize = state_.resumeLogSize;
+    }
+    return view;
 }
 
 void TMyWindow::ReadResumeFile(const std::vector<std::string>& files)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/multi_open_dlg.h"
 #include "store/article_base.h"
 #include "store/file_facts.h"
 #include "tests/store/log_files_fixture.h"
@@ -243,6 +244,28 @@ TEST_F(ResumeWindow, AHostileResumeFileIsParsedPastAndReplaced)
         W().LoadFiles({other_}, false);
         EXPECT_EQ(ReadFile(resumeDir_ + "LOG.mkw"), good) << "rewritten whole on close";
     }
+}
+
+TEST_F(ResumeWindow, AnExtractKeepsTheReadStateOfItsOutput)
+{
+    W().LoadFiles({log_}, false);
+    W().MarkRead(2);
+    W().ToggleMarkAt(2);
+    W().ToggleMarkAt(3);
+    W().Config().writeFile = Home() + "*.*";
+    platform::ModalAnswer typed;
+    typed.fill = [](QDialog& d) {
+        auto& dialog = static_cast<TMultiOpenDlg&>(d);
+        dialog.TypePatternAndEnter("OUT.TXT");
+        return dialog.result();
+    };
+    script_.Answer(typed);
+    W().Command(CM_EXTRACT);
+    ASSERT_TRUE(FileExists(Home() + "OUT.TXT"));
+    const std::string records = ReadFile(resumeDir_ + "OUT.mkw");
+    ASSERT_EQ(records.size(), 616u + 72u + 308u) << "the header, the first title, one forum, the read article";
+    EXPECT_EQ(records.substr(72, 5), std::string("322b", 5));
+    EXPECT_STREQ(records.data() + 616 + 72 + 119, S().store->At(2)->title) << "the record of the read article";
 }
 
 }  // namespace

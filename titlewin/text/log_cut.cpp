@@ -2,6 +2,7 @@
 
 #include "store/article_base.h"
 #include "titlewin/text/log_cut_groups.h"
+#include "titlewin/text/read_state_records.h"
 
 namespace miruka {
 
@@ -46,7 +47,7 @@ bool WriteGroup(ArticleBase& store, const LoadedFileTable& files, const LogCutOp
     request.displayOrder = options.displayOrder;
     request.count = options.count;
     request.currentPosition = current.PositionIn(store, host.currentPosition);
-    const ExtractResult r = ExtractMarked(store, files, request);
+    const ExtractResult r = ExtractWithReadState(store, files, request, options.resumDir, options.loadedLog);
     host.currentPosition = r.currentPosition;
     if (!r.ok) {
         group.message = r.message;

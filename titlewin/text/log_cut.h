@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/article_extract.h"
+#include "store/resume_header.h"
 #include "titlewin/text/log_cut_definition.h"
 
 namespace miruka {
@@ -16,6 +17,8 @@ struct LogCutOptions {
     bool withoutIsh = false;   // setting Xish
     int displayOrder = 0;      // the store is sorted back into it after each group
     int count = 0;             // articles in the store (the total count)
+    std::string resumDir;      // the read-state records of the outputs (setting Resumdir)
+    ResumeView loadedLog;      // the time and size of the loaded log for their headers
 };
 
 // One group as the cut handled it.
