@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench/run_times.h"
-#include "bench/synthetic_log.h"
+#include "bench/bench_log.h"
 #include "store/article_base.h"
 #include "store/file_facts.h"
 #include "titlewin/text/resume_open.h"
