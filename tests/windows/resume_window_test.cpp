@@ -98,8 +98,8 @@ protected:
     void UseTheLog()
     {
         W().LoadFiles({log_}, false);
-        W().MarkRead(1);
-        W().MarkRead(4);
+        W().Host().MarkRead(1);
+        W().Host().MarkRead(4);
         W().ToggleMarkAt(2);
         W().Command(CM_ORDER_REVERSE);
         W().Command(CM_COLUMN_DATE);
@@ -249,17 +249,11 @@ TEST_F(ResumeWindow, AHostileResumeFileIsParsedPastAndReplaced)
 TEST_F(ResumeWindow, AnExtractKeepsTheReadStateOfItsOutput)
 {
     W().LoadFiles({log_}, false);
-    W().MarkRead(2);
+    W().Host().MarkRead(2);
     W().ToggleMarkAt(2);
     W().ToggleMarkAt(3);
     W().Config().writeFile = Home() + "*.*";
-    platform::ModalAnswer typed;
-    typed.fill = [](QDialog& d) {
-        auto& dialog = static_cast<TMultiOpenDlg&>(d);
-        dialog.TypePatternAndEnter("OUT.TXT");
-        return dialog.result();
-    };
-    script_.Answer(typed);
+    AnswerFileDialog("OUT.TXT");
     W().Command(CM_EXTRACT);
     ASSERT_TRUE(FileExists(Home() + "OUT.TXT"));
     const std::string records = ReadFile(resumeDir_ + "OUT.mkw");
