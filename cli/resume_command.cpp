@@ -5,6 +5,11 @@
 //                             and size, current position 0)
 //   resume dump FILE          print the header fields, one "name<TAB>value" line each, an
 //                             empty line, then the records as dump prints them
+//   resume close DIR LOG      the title window closing LOG as its only log with Resumdir
+//                             DIR: its resume file written where DIR puts it
+//   resume open DIR LOG       the title window opening LOG with Resumdir DIR: "state<TAB>n"
+//                             (0 parsed, 1 parsed and merged, 2 from the resume file), an
+//                             empty line, then the articles in file order as dump prints them
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +20,18 @@
 #include "store/resume_file.h"
 #include "store/file_facts.h"
 #include "store/resume_header.h"
+#include "store/display_orders.h"
+#include "titlewin/text/resume_merge.h"
+#include "titlewin/text/resume_open.h"
+#include "titlewin/text/resume_place.h"
+#include "titlewin/text/resume_write.h"
 
 namespace miruka::cli {
 
 namespace {
 
-constexpr char kUsage[] = "usage: miruka-cli resume save FILE LOG... | resume dump FILE\n";
+constexpr char kUsage[] =
+    "usage: miruka-cli resume save FILE LOG... | resume dump FILE | resume close DIR LOG | resume open DIR LOG\n";
 
 int Save(const std::vector<std::string>& args, const CliOptions& cli)
 {
@@ -115,15 +126,70 @@ int Dump(const std::vector<std::string>& args, const CliOptions& cli)
     return 0;
 }
 
+int Close(const std::vector<std::string>& args, const CliOptions& cli)
+{
+    if (args.size() != 3) {
+        PrintError(kUsage, cli);
+        return 2;
+    }
+    const std::string log = AbsolutePath(args[2]);
+    auto base = std::make_unique<ArticleBase>();
+    if (base->LoadLog(log, 0, 0, "") == 0) return 1;
+    const FileFacts facts = FactsOf(log);
+    ResumeView view;
+    view.forumWidth = ArticleBase::ForumColumnWidth();
+    view.logTime = facts.writeTime;
+    view.logSize = facts.size;
+    switch (WriteResume(*base, log, args[1], view)) {
+    case ResumeWrite::kWritten: return 0;
+    case ResumeWrite::kOff:
+        PrintError("miruka-cli resume: no resume file: " + args[1] + " is not a full path, or the log has no article\n", cli);
+        return 1;
+    case ResumeWrite::kPathTooLong: PrintError(std::string(kResumePathTooLongMessage) + "\n", cli); return 1;
+    case ResumeWrite::kFailed: PrintError(std::string(kResumeWriteFailedMessage) + "\n", cli); return 1;
+    }
+    return 1;
+}
+
+int Open(const std::vector<std::string>& args, const CliOptions& cli)
+{
+    if (args.size() != 3) {
+        PrintError(kUsage, cli);
+        return 2;
+    }
+    const std::string log = AbsolutePath(args[2]);
+    const FileFacts facts = FactsOf(log);
+    const std::string directory = ResumeDirectory(args[1], log);
+    ResumeOpening resume;
+    if (!directory.empty()) resume = ReadResumeOf(ResumeFileName(directory, log), log, facts.writeTime, facts.size);
+    std::unique_ptr<ArticleBase> base;
+    if (resume.state == kResumeFull) {
+        base = std::move(resume.records);
+    } else {
+        base = std::make_unique<ArticleBase>();
+        if (base->LoadLog(log, 0, 0, "") == 0) return 1;
+        if (resume.state == kResumeMerge) MergeResume(*base, base->Count(), *resume.records, resume.last);
+    }
+    base->SortArticles(kOrderFile, base->Count());
+    std::string out = "state\t" + std::to_string(resume.state) + "\n\n" + DumpHeaderLine();
+    for (int i = 0; i < base->Count(); ++i) out += DumpArticleLine(*base, *base->At(i));
+    Print(out, cli);
+    return 0;
+}
+
 int RunResume(const std::vector<std::string>& args, const CliOptions& cli)
 {
+    if (!args.empty() && args[0] == "close") return Close(args, cli);
+    if (!args.empty() && args[0] == "open") return Open(args, cli);
     if (!args.empty() && args[0] == "save") return Save(args, cli);
     if (!args.empty() && args[0] == "dump") return Dump(args, cli);
     PrintError(kUsage, cli);
     return 2;
 }
 
-const CliCommand kResume{"resume", "resume save FILE LOG... | resume dump FILE   write the resume file of a load, print one",
+const CliCommand kResume{"resume",
+                         "resume save FILE LOG... | resume dump FILE | resume close DIR LOG | resume open DIR LOG   "
+                         "write the resume file of a load, print one; close and open a log as the title window does",
                          RunResume};
 
 }  // namespace
