@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -184,28 +185,36 @@ int ArticleBase::LoadResume(const std::string& fileName)
         records = kMaxArticles;
         whole = false;
     }
-    std::vector<Article> raw(static_cast<size_t>(records));
-    const size_t read = std::fread(raw.data(), kRecordBytes, raw.size(), f.get());
-    if (read != raw.size()) whole = false;   // the file shrank while it was read
-    f.reset();
-
-    // Everything is allocated before the store is touched, so that a failure leaves it as it was.
+    // Everything is allocated before the store is touched, so that a failure leaves it as
+    // it was. The records are read in runs: no buffer of the file's size is needed.
     std::vector<std::unique_ptr<ForumEntry>> newForums;
     std::vector<std::unique_ptr<Article>> newArticles;
     newForums.reserve(forumRecords.size());
-    newArticles.reserve(read);
+    newArticles.reserve(static_cast<size_t>(records));
     for (const ForumEntry& e : forumRecords) {
         newForums.emplace_back(new (std::nothrow) ForumEntry(e));
         if (!newForums.back()) return kResumeRefused;
     }
-    for (size_t i = 0; i < read; ++i) {
-        if (!SoundRecord(raw[i], forums)) {
-            whole = false;
-            continue;
+    constexpr size_t kRun = 256;
+    std::vector<Article> run(kRun);
+    for (size_t left = static_cast<size_t>(records); left > 0;) {
+        const size_t want = std::min(kRun, left);
+        const size_t got = std::fread(run.data(), kRecordBytes, want, f.get());
+        for (size_t i = 0; i < got; ++i) {
+            if (!SoundRecord(run[i], forums)) {
+                whole = false;
+                continue;
+            }
+            newArticles.emplace_back(new (std::nothrow) Article(run[i]));
+            if (!newArticles.back()) return kResumeRefused;
         }
-        newArticles.emplace_back(new (std::nothrow) Article(raw[i]));
-        if (!newArticles.back()) return kResumeRefused;
+        if (got != want) {   // the file shrank while it was read
+            whole = false;
+            break;
+        }
+        left -= got;
     }
+    f.reset();
 
     for (ForumEntry*& slot : forums_) {
         delete slot;
