@@ -15,6 +15,7 @@ namespace platform { class RegKey; }
 class ArticleBase;
 class THandleDlg;
 struct Article;
+struct MacroLabels;
 
 class ArticleHost {
 public:
@@ -54,6 +55,8 @@ public:
     virtual void SetResponseProfile(const std::string& path) = 0;
     // The macro file cannot be read: macro mode is off until the setting changes.
     virtual void TurnMacroModeOff() = 0;
+    // The labels of the macro items in the menus, and the category they were read for.
+    virtual MacroLabels& MacroMenuLabels() = 0;
     // The open "MultiOpenDlg" key for the file dialog, or null.
     virtual platform::RegKey* OpenDialogKey() const = 0;
 

@@ -130,9 +130,6 @@ void TChildWindow::TitleWindowToTop()
     host_.BringToFront();
 }
 
-// Re-editing a response file needs the multi-file open dialog; until it comes the
-// command does nothing.
-void TChildWindow::ReeditResponse() { HideTip(); }
 
 void TChildWindow::Mark()
 {
@@ -153,6 +150,7 @@ void TChildWindow::HelpShiftF1() { platform::HelpViewer::Instance().ShowTopic(kS
 
 void TChildWindow::MenuState()
 {
+    MacroMenuLabels();
     platform::Menu& menu = MenuBar();
     menu.Enable(CM_ART_EDITOR_TO_FRONT, host_.ResponseEditorRunning());
     const Article* a = Shown();

@@ -115,6 +115,7 @@ private:
     void EditorToFront();            // 301
     void ReeditResponse();           // 352
     void MacroItem(int id);          // 353-362
+    void MacroMenuLabels();
     bool RunMacro(int number);
     void StartResponseEditor(const std::string& file, bool take);
     void OpenFirstUrl();             // 363

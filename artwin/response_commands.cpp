@@ -1,6 +1,7 @@
 // The response commands of the article window: the macro items (a response file written
-// from the macro file, then the response editor on it), the plain response file outside
-// macro mode, the whole article to the editor, and the editor to the front.
+// from the macro file, then the response editor on it) and their menu labels, the plain
+// response file outside macro mode, a response file chosen again, the whole article to
+// the editor, and the editor to the front.
 #include <QApplication>
 #include <QWidget>
 
@@ -16,8 +17,11 @@
 #include "artwin/child_window.h"
 #include "artwin/response_editor.h"
 #include "artwin/text/macro_file.h"
+#include "dialogs/multi_open_dlg.h"
+#include "platform/input_method.h"
 #include "platform/modal.h"
 #include "store/article_base.h"
+#include "store/file_facts.h"
 
 namespace miruka {
 
@@ -42,6 +46,7 @@ public:
     {
         platform::MessageBox(parent_, message, "MIRUKA", platform::Icon::Error);
     }
+    void InputMethod(bool on) override { platform::SwitchInputMethod(parent_, on); }
 
 private:
     QWidget* parent_;
@@ -55,6 +60,23 @@ bool OneOf(int kind, std::initializer_list<int> kinds)
 }
 
 }  // namespace
+
+// The menu items 353-362 show the labels of the macro file's items for the category of
+// the shown article: "label　\tn" for every label there is.
+void TChildWindow::MacroMenuLabels()
+{
+    if (!host_.Config().macroMode) return;
+    const Article* a = Shown();
+    if (a == nullptr) return;
+    MacroLabels& labels = host_.MacroMenuLabels();
+    RefreshMacroLabels(host_.Config().resDefFile, MacroCategoryOfKind(a->kind, macroCategory_), labels);
+    if (host_.Config().toolBar == 1) return;
+    for (int item = 1; item <= kMacroLabelCount; ++item) {
+        const std::string& label = labels.labels[static_cast<size_t>(item - 1)];
+        if (label.empty()) continue;
+        MenuBar().Relabel(CM_ART_MACRO_FIRST + item - 1, label + "　\t" + std::to_string(item));
+    }
+}
 
 void TChildWindow::EditorStateChanged()
 {
@@ -135,6 +157,24 @@ void TChildWindow::EditorStart()
     if (path.empty()) return;
     responseLine_ = 0;
     StartResponseEditor(path, true);
+}
+
+// A response file chosen again in the file dialog, edited without taking its size and
+// time (it is the user's: the watcher never removes it).
+void TChildWindow::ReeditResponse()
+{
+    HideTip();
+    std::string path = host_.Config().resProfile;
+    if (path.find('*') == std::string::npos) WildcardOf(path);
+    std::vector<std::string> selected;
+    TMultiOpenDlg dialog(this, path, TMultiOpenDlg::kModeOther, selected, "ﾚｽﾌｧｲﾙ再編集", host_.OpenDialogKey());
+    if (platform::RunDialog(dialog, TMultiOpenDlg::kResourceId) != platform::IdOk) return;
+    const std::string chosen = !HasWildcard(path) ? path : selected.empty() ? std::string() : selected.front();
+    if (chosen.empty()) return;
+    host_.SetResponseProfile(chosen);
+    responseLine_ = 0;
+    if (!ResponseEditor::Instance().Check(this, host_.Config())) return;
+    StartResponseEditor(chosen, false);
 }
 
 // The editor's window belongs to another program; without a window system that lets

@@ -10,8 +10,11 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/input_method.h"
 #include "platform/modal.h"
 #include "platform/process.h"
+#include "store/cp932_text.h"
+#include "store/program_command.h"
 #include "titlewin/settings.h"
 
 namespace miruka {
@@ -30,18 +33,6 @@ FileStamp FileStamp::Of(const std::string& path)
     s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.inode = st.st_ino;
     return s;
-}
-
-std::vector<std::string> EditorArguments(const std::string& editPara, int lineNumber, const std::string& file)
-{
-    std::vector<std::string> args;
-    if (!editPara.empty()) {
-        args = CommandWords(editPara);
-        if (args.empty()) args.emplace_back();
-        args.back() += std::to_string(lineNumber);
-    }
-    args.push_back(file);
-    return args;
 }
 
 ResponseEditor& ResponseEditor::Instance()
@@ -104,13 +95,14 @@ bool ResponseEditor::Start(QWidget* parent, const Settings& settings, const std:
         stamp_ = take ? FileStamp::Of(file) : FileStamp{};
         if (file != tempPath_) responsePath_ = file;
     }
-    const std::vector<std::string> args = EditorArguments(settings.editPara, lineNumber, file);
-    const pid_t pid = platform::StartProgram(settings.resEditor, args);
+    const ProgramCommandLine line = ResponseEditorCommandLine(settings.resEditor, settings.editPara, lineNumber, file);
+    const pid_t pid = platform::StartArguments(line.arguments);
     if (pid <= 0) {
-        std::string commandLine = settings.resEditor;
-        for (const std::string& a : args) commandLine += " " + a;
         platform::Beep();
-        platform::MessageBox(parent, commandLine, "Failed to open Editor", platform::Icon::Error);
+        platform::MessageBox(parent,
+                             ResponseEditorCommandLine(settings.resEditor, settings.editPara, lineNumber,
+                                                       FileNameText(file)).text,
+                             "Failed to open Editor", platform::Icon::Error);
         std::lock_guard<std::mutex> hold(lock_);
         // Nothing watches these files now: a temporary article file goes at once, a
         // response file stays for the user.
@@ -118,11 +110,13 @@ bool ResponseEditor::Start(QWidget* parent, const Settings& settings, const std:
         tempFile_ = false;
         return false;
     }
+    platform::SwitchInputMethod(parent, true);
     {
         std::lock_guard<std::mutex> hold(lock_);
         pid_ = pid;
     }
     std::thread(&ResponseEditor::Watch, this, pid).detach();
+    platform::SwitchInputMethod(parent, false);
     return true;
 }
 

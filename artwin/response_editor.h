@@ -37,10 +37,6 @@ struct FileStamp {
     }
 };
 
-// The arguments of the editor for `file`: the words of EditPara with the response line
-// number joined to its last word (when EditPara is set), then the file as one argument.
-std::vector<std::string> EditorArguments(const std::string& editPara, int lineNumber, const std::string& file);
-
 class ResponseEditor {
 public:
     static ResponseEditor& Instance();

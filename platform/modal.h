@@ -106,6 +106,9 @@ public:
     std::vector<ModalCall> Messages() const;
     int Beeps() const { return beeps_; }
     void CountBeep() { ++beeps_; }
+    // The input method switches asked for, in order (true: on).
+    const std::vector<bool>& InputMethodSwitches() const { return inputMethod_; }
+    void RecordInputMethod(bool on) { inputMethod_.push_back(on); }
     void Clear() { calls_.clear(); answers_.clear(); }
 
     // Used by the platform: records the call and returns the answer to give.
@@ -116,6 +119,7 @@ private:
     std::deque<ModalAnswer> answers_;
     ModalScript* previous_;
     int beeps_ = 0;
+    std::vector<bool> inputMethod_;
 };
 
 }  // namespace miruka::platform

@@ -107,6 +107,18 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : fileN
     ReadPiece();
 }
 
+MFile::MFile(WholeText whole)
+{
+    const std::string& text = whole.text;
+    data_.reset(new (std::nothrow) char[text.size() + 2]);
+    if (!data_) return;
+    std::memcpy(data_.get(), text.data(), text.size());
+    size_ = text.size();
+    nulSeen_ = std::memchr(data_.get(), '\0', size_) != nullptr;
+    CompleteLastLine();
+    valid_ = true;
+}
+
 MFile::~MFile()
 {
     if (fd_ >= 0) close(fd_);

@@ -20,6 +20,11 @@ public:
     // The window of `length` + 1 bytes at `start` (the rest of the file when `length`
     // is 0). Its first piece is read here; the others as the lines reach them.
     MFile(const std::string& fileName, int64_t start, int64_t length);
+    // The lines of a text already read whole (a macro file), handed out the same way.
+    struct WholeText {
+        const std::string& text;
+    };
+    explicit MFile(WholeText whole);
     ~MFile();
     MFile(const MFile&) = delete;
     MFile& operator=(const MFile&) = delete;

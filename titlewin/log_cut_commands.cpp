@@ -121,10 +121,7 @@ void TMyWindow::ChooseLogCutFile()
 
 void TMyWindow::EditLogCutFile()
 {
-    if (settings_.resEditor.find('*') != std::string::npos) {
-        platform::MessageBox(this, "ｴﾃﾞｨﾀｰｵｰﾌﾟﾝ不可！\r\nｴﾃﾞｨﾀｰの設定をしてください", kCaption, Icon::Error);
-        return;
-    }
+    if (!EditorSetOrSay()) return;
     StartEditor(settings_.logCutFile, std::string());
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/command_ids.h"
 #include "artwin/article_host.h"
+#include "artwin/text/macro_file.h"
 #include "platform/frame.h"
 #include "platform/registry.h"
 #include "store/resume_header.h"
@@ -229,6 +230,7 @@ private:
     void ToggleBakFile();
     void ChooseResProfile();
     void ChooseMacroFile();
+    void EditMacroFile();
     void EditExcludedIds();
     void EditQuoteMark();
     void ChooseTitleFont();
@@ -246,6 +248,8 @@ private:
     bool FileCommand(int id);
     bool IshCommand(int id);
     bool ProgramCommand(int id);
+    // False, with the message that asks for the setting, while ResEditor is not set.
+    bool EditorSetOrSay();
     void EditorStart();
     void SoftStart();
     std::string ChooseProgramFile(const std::string& setting, const std::string& title);
@@ -305,6 +309,7 @@ private:
     bool setUpDone_ = false;
     TitleToolbar toolbar_;
     QPointer<THandleDlg> handleDlg_;
+    MacroLabels macroLabels_;   // the article windows' macro menu labels
     TitleArticleHost articleHost_{*this};
 
     friend class TitleArticleHost;

@@ -12,7 +12,7 @@
 #include "store/cp932_text.h"
 #include "store/file_facts.h"
 #include "titlewin/my_window.h"
-#include "titlewin/text/program_command.h"
+#include "store/program_command.h"
 
 namespace miruka {
 
@@ -62,12 +62,16 @@ void TMyWindow::StartEditor(const std::string& fileName, const std::string& para
     }
 }
 
+bool TMyWindow::EditorSetOrSay()
+{
+    if (!ProgramNotSet(settings_.resEditor)) return true;
+    platform::MessageBox(this, "ｴﾃﾞｨﾀｰｵｰﾌﾟﾝ不可！\r\nｴﾃﾞｨﾀｰの設定をしてください", kCaption, Icon::Error);
+    return false;
+}
+
 void TMyWindow::EditorStart()
 {
-    if (ProgramNotSet(settings_.resEditor)) {
-        platform::MessageBox(this, "ｴﾃﾞｨﾀｰｵｰﾌﾟﾝ不可！\r\nｴﾃﾞｨﾀｰの設定をしてください", kCaption, Icon::Error);
-        return;
-    }
+    if (!EditorSetOrSay()) return;
     if (!TitlesShown()) return;
     const Article* current = ArticleAt(state_.currentPosition);
     if (current == nullptr) return;

@@ -33,15 +33,6 @@ const int kPageMarkBytes = 2;
 
 void Warn(QWidget* parent, const std::string& text) { platform::MessageBox(parent, text, kCaption, Icon::Warning); }
 
-// A chosen file name gets "." when its name part has no extension.
-std::string WithExtensionDot(std::string path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t name = slash == std::string::npos ? 0 : slash + 1;
-    if (path.find('.', name) == std::string::npos) path += '.';
-    return path;
-}
-
 bool IsStockFace(const LogFontA& font)
 {
     const std::string face = platform::FaceName(font);
@@ -74,6 +65,7 @@ bool TMyWindow::SettingCommand(int id)
         {CM_TOGGLE_BAK_FILE, &TMyWindow::ToggleBakFile},
         {CM_SET_RES_PROFILE, &TMyWindow::ChooseResProfile},
         {CM_SET_MACRO_FILE, &TMyWindow::ChooseMacroFile},
+        {CM_EDIT_MACRO_FILE, &TMyWindow::EditMacroFile},
         {CM_SET_EXCLUDED_IDS, &TMyWindow::EditExcludedIds},
         {CM_SET_QUOTE_MARK, &TMyWindow::EditQuoteMark},
         {CM_SET_TITLE_FONT, &TMyWindow::ChooseTitleFont},
@@ -166,7 +158,8 @@ void TMyWindow::ChooseResProfile()
     TMultiOpenDlg dialog(this, path, TMultiOpenDlg::kModeOther, selected, std::string("ﾚｽ") + "ﾌｧｲﾙ設定",
                          OpenDialogKey());
     if (platform::RunDialog(dialog, TMultiOpenDlg::kResourceId) != platform::IdOk || path.empty()) return;
-    settings_.resProfile = WithExtensionDot(path);
+    // A name without "." is kept as it is: here "RES." would be another file than "RES".
+    settings_.resProfile = path;
 }
 
 void TMyWindow::ChooseMacroFile()
@@ -184,11 +177,18 @@ void TMyWindow::ChooseMacroFile()
     TMultiOpenDlg dialog(this, path, TMultiOpenDlg::kModeOther, selected, std::string("ﾚｽﾏｸﾛ") + "ﾌｧｲﾙ設定",
                          OpenDialogKey());
     if (platform::RunDialog(dialog, TMultiOpenDlg::kResourceId) != platform::IdOk || path.empty()) return;
-    settings_.resDefFile = WithExtensionDot(path);
+    settings_.resDefFile = path;
     settings_.macroMode = ComputeMacroMode(settings_.resDefFile);
     // 182 is for a response file without the macro file: greyed exactly in macro mode.
     MenuBar().Enable(CM_SET_RES_PROFILE, !settings_.macroMode);
     if (settings_.toolBar == 0) ApplySettingsToArticleWindows();
+}
+
+// The macro file in the editor, without a line parameter; the article windows read
+// its labels again once it has changed.
+void TMyWindow::EditMacroFile()
+{
+    if (EditorSetOrSay()) StartEditor(settings_.resDefFile, std::string());
 }
 
 void TMyWindow::EditExcludedIds()

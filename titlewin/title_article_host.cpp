@@ -37,6 +37,7 @@ const Settings& TitleArticleHost::Config() const { return window_.settings_; }
 bool TitleArticleHost::ResponseEditorRunning() const { return window_.ResponseEditorRunning(); }
 void TitleArticleHost::SetResponseProfile(const std::string& path) { window_.settings_.resProfile = path; }
 void TitleArticleHost::TurnMacroModeOff() { window_.settings_.macroMode = false; }
+MacroLabels& TitleArticleHost::MacroMenuLabels() { return window_.macroLabels_; }
 platform::RegKey* TitleArticleHost::OpenDialogKey() const { return window_.OpenDialogKey(); }
 int TitleArticleHost::OpenArticleWindows() const { return window_.state_.articleWindows.OpenCount(); }
 void TitleArticleHost::ArticleWindowClosed(int slot) { window_.state_.articleWindows.Release(slot); }

@@ -29,6 +29,7 @@ public:
     bool ResponseEditorRunning() const override;
     void SetResponseProfile(const std::string& path) override;
     void TurnMacroModeOff() override;
+    MacroLabels& MacroMenuLabels() override;
     platform::RegKey* OpenDialogKey() const override;
     int OpenArticleWindows() const override;
     void ArticleWindowClosed(int slot) override;

@@ -1,5 +1,6 @@
 #include "artwin/text/macro_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include "artwin/text/response_file.h"
 #include "store/file_facts.h"
 #include "store/mfile.h"
+#include "store/regular_file.h"
 #include "store/text_utils.h"
 
 namespace miruka {
@@ -70,24 +72,26 @@ bool ItemLabel(const std::string& line, std::string& label, size_t& labelEnd)
     return true;
 }
 
+// The macro file read whole (an ordinary file only: a FIFO or a device never hangs the
+// reading), handed out as lines of at most 82 bytes like a log.
 class LineReader {
 public:
-    explicit LineReader(const std::string& fileName) : file_(fileName, 0, 0) {}
-    bool IsValid() const { return file_.IsValid(); }
+    explicit LineReader(const std::string& fileName) : valid_(ReadRegularFile(fileName, text_)), lines_(MFile::WholeText{text_}) {}
+    bool IsValid() const { return valid_ && lines_.IsValid(); }
     bool Next(std::string& line)
     {
-        char buffer[kMaxLineBytes + 1];
-        const int n = file_.GetLine(buffer);
+        const char* bytes = nullptr;
+        const int n = lines_.NextLine(bytes);
         if (n <= 0) return false;
-        line.assign(buffer, static_cast<size_t>(n));
+        line.assign(bytes, static_cast<size_t>(n));
         return true;
     }
 
 private:
-    MFile file_;
+    std::string text_;
+    bool valid_;
+    MFile lines_;
 };
-
-bool Readable(const std::string& fileName) { return access(fileName.c_str(), R_OK) == 0; }
 
 std::string PaddedAndCut(const std::string& title, int handleColumn)
 {
@@ -365,7 +369,7 @@ void MacroRun::Abandon()
 MacroRunResult MacroRun::Run()
 {
     LineReader reader(macroFile_);
-    if (!Readable(macroFile_) || !reader.IsValid()) {
+    if (!reader.IsValid()) {
         prompts_.ShowError(kMacroFileUnreadable);
         result_.macroFileUnreadable = true;
         return result_;
@@ -421,10 +425,18 @@ bool MacroModeOf(const std::string& resDefFile)
 
 void RefreshMacroLabels(const std::string& macroFile, int category, MacroLabels& labels)
 {
-    if (category == labels.category) return;
+    struct stat st {};
+    const bool exists = stat(macroFile.c_str(), &st) == 0;
+    const int64_t size = exists ? static_cast<int64_t>(st.st_size) : -1;
+    const int64_t timeNs = exists ? static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : -1;
+    if (category == labels.category && macroFile == labels.file && size == labels.fileSize &&
+        timeNs == labels.fileTimeNs)
+        return;
     labels.Reset();
     labels.category = category;
-    if (!Readable(macroFile)) return;
+    labels.file = macroFile;
+    labels.fileSize = size;
+    labels.fileTimeNs = timeNs;
     LineReader reader(macroFile);
     if (!reader.IsValid()) return;
     std::string line;

@@ -5,6 +5,7 @@
 // article window and `miruka-cli respond` call the same code, the window answering the
 // title dialog and showing the messages through `ResponsePrompts`.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ extern const char kResponseFileUnopened[];   // "ﾚｽﾌｧｲﾙがOpen出来
 struct MacroLabels {
     std::array<std::string, kMacroLabelCount> labels;
     int category = kNoMacroCategory;
+    // The macro file the labels were read from, as it was then: another file, or the
+    // same one changed (edited with the editor), is read again.
+    std::string file;
+    int64_t fileSize = -1;
+    int64_t fileTimeNs = -1;
     MacroLabels() { Reset(); }
     void Reset();   // "Msg", "ResMsg", "Mail", "ResMail", "Res 5" ... "Res10"
 };
@@ -31,7 +37,8 @@ struct MacroLabels {
 // True when ResDefFile names a macro file (not empty, no "*").
 bool MacroModeOf(const std::string& resDefFile);
 
-// Reloads the labels from the macro file when `category` differs from the loaded one.
+// Reloads the labels from the macro file when `category` differs from the loaded one
+// or the macro file is another or has changed since.
 void RefreshMacroLabels(const std::string& macroFile, int category, MacroLabels& labels);
 
 // The questions and messages of a run; the window shows dialogs and message boxes, the

@@ -40,7 +40,9 @@ std::string NumberedResponseName(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     const size_t dot = path.rfind('.');
-    std::string base = path, extension = ".";
+    // A name without an extension gets none: a trailing "." would be part of the name
+    // here, not dropped as the file systems of the macro files' origin drop it.
+    std::string base = path, extension;
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
         base = path.substr(0, dot);
         extension = path.substr(dot);

@@ -14,7 +14,8 @@ namespace miruka {
 std::string SafeNamePart(const std::string& text);
 
 // The first free name "base1.ext" ... "base99.ext" (the 99th when all are taken), where
-// ".ext" is the path's extension from the last "." of its last part, or "." when none.
+// ".ext" is the path's extension from the last "." of its last part, or nothing when
+// the last part has no ".".
 std::string NumberedResponseName(const std::string& path);
 
 // The response file opened for appending. A new file is created exclusively; neither

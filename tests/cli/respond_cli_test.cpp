@@ -40,9 +40,9 @@ TEST(RespondCli, WritesTheSampleResponseInTheMacroFilesDirectory)
 
     const CliResult r = RunMirukaCli({"respond", "--today", "1997-05-10", "--now", "10:20", path, "2", "3", log});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, dir + "res/PCTALK1.\n");
+    EXPECT_EQ(r.out, dir + "res/PCTALK1\n");
     std::string text;
-    ASSERT_TRUE(ReadWholeFile(dir + "res/PCTALK1.", text));
+    ASSERT_TRUE(ReadWholeFile(dir + "res/PCTALK1", text));
     std::string want;
     ASSERT_TRUE(Utf8LogToCp932(u8" 通信ソフトの設定" + std::string(57 - 17, ' ') + u8" 　MIRUKA\n"
                                u8"パソコン通信雑談 #22 通信ソフトの設定さん(MNQ00777)の発言へ\n"
@@ -52,7 +52,7 @@ TEST(RespondCli, WritesTheSampleResponseInTheMacroFilesDirectory)
     EXPECT_NE(text.find(u8"\r\n>RE:21 "), std::string::npos) << "the quoted rows follow";
 
     const CliResult again = RunMirukaCli({"respond", path, "2", "3", log});
-    EXPECT_EQ(again.out, dir + "res/PCTALK2.\n");
+    EXPECT_EQ(again.out, dir + "res/PCTALK2\n");
 
     const CliResult mail = RunMirukaCli({"respond", "--own-id", "kjp55501", path, "4", "1", log});
     ASSERT_EQ(mail.status, 0) << mail.err;

@@ -1,4 +1,4 @@
-#include "titlewin/text/program_command.h"
+#include "store/program_command.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,17 @@ TEST(ProgramCommand, EditorLinesAreArgumentVectors)
         EXPECT_EQ(line.arguments, c.arguments) << c.text;
         EXPECT_EQ(line.text, c.text);
     }
+}
+
+TEST(ProgramCommand, TheResponseEditorJoinsTheLineNumberToEditPara)
+{
+    const ProgramCommandLine with = ResponseEditorCommandLine("vi", "-c +", 5, "/res/a b.txt");
+    EXPECT_EQ(with.arguments, (Words{"vi", "-c", "+5", "/res/a b.txt"}));
+    EXPECT_EQ(with.text, "vi -c +5 /res/a b.txt");
+    // Without EditPara the line has no parameter and one blank.
+    const ProgramCommandLine without = ResponseEditorCommandLine("vi", "", 5, "/res/a.txt");
+    EXPECT_EQ(without.arguments, (Words{"vi", "/res/a.txt"}));
+    EXPECT_EQ(without.text, "vi /res/a.txt");
 }
 
 TEST(ProgramCommand, RegisteredSoftwareGetsTheLogAsOneArgument)

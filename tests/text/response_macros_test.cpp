@@ -2,6 +2,7 @@
 // macros, the numbered names, the title line and its dialog, the recipients, and log
 // texts that try to steer a response file's path.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,11 +156,12 @@ TEST_F(MacroRunTest, NumberedFilesInTheDirectoryOfTheItemLine)
     const std::string macro = "resfile=0\r\n#03 'ResMsg'=" + dir_ + "\r\nbody\r\n";
     const MacroRunResult first = Run(macro, 3);
     ASSERT_TRUE(first.written);
-    EXPECT_EQ(first.path, dir_ + "FPCUG1.");
+    // No extension in the name: none is added, not even a lone "." (a different file).
+    EXPECT_EQ(first.path, dir_ + "FPCUG1");
     EXPECT_TRUE(first.newFile);
     EXPECT_EQ(Read(first.path), "body\r\n");
     const MacroRunResult second = Run(macro, 3);
-    EXPECT_EQ(second.path, dir_ + "FPCUG2.");
+    EXPECT_EQ(second.path, dir_ + "FPCUG2");
 }
 
 TEST_F(MacroRunTest, ExpandsTheMacrosOfABodyLine)
@@ -302,7 +304,7 @@ TEST_F(MacroRunTest, ForumLinesChooseTheFolder)
                               "#02 'x'=" + dir_ + "\r\nq\r\n";
     const MacroRunResult r = Run(macro, 2);
     ASSERT_TRUE(r.written);
-    EXPECT_EQ(r.path, dir_ + "longer1.");
+    EXPECT_EQ(r.path, dir_ + "longer1");
 }
 
 TEST_F(MacroRunTest, MailItemLooksOnlyAtTheMailForumLine)
@@ -311,7 +313,7 @@ TEST_F(MacroRunTest, MailItemLooksOnlyAtTheMailForumLine)
                               "#03 'x'=" + dir_ + "\r\nq\r\n";
     const MacroRunResult r = Run(macro, 3);
     ASSERT_TRUE(r.written);
-    EXPECT_EQ(r.path, dir_ + "mail1.");
+    EXPECT_EQ(r.path, dir_ + "mail1");
 }
 
 TEST_F(MacroRunTest, LabelsOfACategory)
@@ -324,6 +326,27 @@ TEST_F(MacroRunTest, LabelsOfACategory)
     EXPECT_EQ(labels.labels[1], "ResMsg");
     EXPECT_EQ(labels.labels[2], "Mail=x");
     EXPECT_EQ(labels.labels[9], "Res10");
+
+    // The same category again: the labels are read again only when the file changed.
+    WriteMacro("#11 'Edited'=a\r\n");
+    struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+    RefreshMacroLabels(file, 10, labels);
+    EXPECT_EQ(labels.labels[0], "Edited");
+    EXPECT_EQ(labels.labels[2], "Mail");
+}
+
+TEST_F(MacroRunTest, AMacroFileThatIsNoOrdinaryFileIsUnreadableAndNeverWaitedFor)
+{
+    const std::string fifo = dir_ + "macro.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const MacroRunResult r = RunMacroItem(fifo, 2, in_, prompts_);
+    EXPECT_TRUE(r.macroFileUnreadable);
+    ASSERT_EQ(prompts_.errors.size(), 1u);
+    EXPECT_EQ(prompts_.errors[0], kMacroFileUnreadable);
+    MacroLabels labels;
+    RefreshMacroLabels(fifo, 0, labels);
+    EXPECT_EQ(labels.labels[0], "Msg");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The response editor started from an article window on a response file written from a
-// macro file, and on the whole article, with a small shell script standing in for the
-// user's editor: it appends a line to its file or leaves it, waits while a hold file
-// exists, records its arguments, then exits. The watcher removes what the user left
-// unchanged and keeps what was changed.
+// macro file, on a response file chosen again and on the whole article, and the macro
+// file edited from the title window, with a small shell script standing in for the
+// user's editor: it appends a line (or the text of its ".edit" file) to its file or
+// leaves it, waits while a hold file exists, records its arguments, then exits. The
+// watcher removes what the user left unchanged and keeps what was changed.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -15,9 +17,13 @@
 #include <vector>
 
 #include "app/command_ids.h"
+#include "artwin/article_tool_bar.h"
 #include "artwin/child_window.h"
 #include "artwin/response_editor.h"
+#include "artwin/text/article_toolbar.h"
+#include "dialogs/multi_open_dlg.h"
 #include "platform/modal.h"
+#include "platform/resources.h"
 #include "tests/windows/fresh_home.h"
 
 namespace miruka::testing {
@@ -32,7 +38,8 @@ protected:
                   "#!/bin/sh\n"
                   "for f; do :; done\n"
                   "printf '%s\\n' \"$@\" > \"$0.args\"\n"
-                  "if [ -f \"$0.edit\" ]; then printf 'added\\r\\n' >> \"$f\"; fi\n"
+                  "if [ -s \"$0.edit\" ]; then cat \"$0.edit\" >> \"$f\";\n"
+                  "elif [ -f \"$0.edit\" ]; then printf 'added\\r\\n' >> \"$f\"; fi\n"
                   "while [ -f \"$0.hold\" ]; do sleep 0.02; done\n"
                   "exit 0\n");
         chmod(editor_.c_str(), 0700);
@@ -55,12 +62,25 @@ protected:
         window_.reset();
     }
 
-    TChildWindow* Article()
+    TChildWindow* Article(bool replaceable = true)
     {
         for (const ArticleSlot& s : window_->State().articleWindows)
-            if (auto* w = qobject_cast<TChildWindow*>(s.window.data())) return w;
+            if (auto* w = qobject_cast<TChildWindow*>(s.window.data()))
+                if (w->Replaceable() == replaceable) return w;
         return nullptr;
     }
+    // Waits until the stand-in editor has recorded its arguments (an editor the title
+    // window starts is not watched).
+    std::vector<std::string> WaitForEditorArgs()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (EditorArgs().empty() && t.elapsed() < 10000) QThread::msleep(10);
+        QThread::msleep(50);   // the script goes on to its edit after the arguments
+        return EditorArgs();
+    }
+    std::string Label(int id) { return Article()->MenuBar().Label(id); }
+    void OpenMenu() { emit Article()->MenuBar().TopLevelMenu(1)->aboutToShow(); }
     static bool WaitForEditorEnd()
     {
         QElapsedTimer t;
@@ -76,6 +96,7 @@ protected:
     std::vector<std::string> EditorArgs() const
     {
         std::vector<std::string> args;
+        if (access((editor_ + ".args").c_str(), F_OK) != 0) return args;
         std::string text = ReadFile(editor_ + ".args");
         size_t start = 0, end;
         while ((end = text.find('\n', start)) != std::string::npos) {
@@ -170,6 +191,131 @@ TEST_F(ResponseEditorWindow, NoEditorSetAndAnEditorThatCannotStart)
     EXPECT_EQ(script_.Messages()[0].caption, "Failed to open Editor");
     EXPECT_FALSE(ResponseEditor::Instance().Running());
     EXPECT_TRUE(Exists(Home() + "res1.txt")) << "nothing watches it: the response stays";
+}
+
+TEST_F(ResponseEditorWindow, TheSampleMacroFileNamesANumberedResponseWithoutATrailingDot)
+{
+    const std::string macro = Home() + "MACRO.DEF";
+    WriteFile(macro, ReadFile(platform::ResourcePath("samples/MACRO.DEF")));
+    ASSERT_EQ(mkdir((Home() + "res").c_str(), 0700), 0);
+    WriteFile(editor_ + ".edit", "");
+    Article()->Command(CM_ART_MACRO_RES_MSG);
+    ASSERT_TRUE(WaitForEditorEnd());
+    const std::string response = Home() + "res/PCTALK1";
+    EXPECT_EQ(window_->Config().resProfile, response);
+    EXPECT_EQ(EditorArgs(), std::vector<std::string>{response});
+    EXPECT_TRUE(Exists(response));
+    EXPECT_FALSE(Exists(response + "."));
+    EXPECT_NE(ReadFile(response).find("added\r\n"), std::string::npos);
+}
+
+TEST_F(ResponseEditorWindow, ReEditChoosesAResponseFileAndNeverRemovesIt)
+{
+    window_->Config().editPara = "-l";
+    WriteFile(Home() + "answer.txt", "mine\r\n");
+    WriteFile(Home() + "other.txt", "x");
+    window_->Config().resProfile = Home() + "answer.txt";
+
+    Article()->Command(CM_ART_REEDIT_RESPONSE);   // cancelled
+    ASSERT_EQ(script_.Calls().size(), 1u);
+    EXPECT_EQ(script_.Calls()[0].id, TMultiOpenDlg::kResourceId);
+    EXPECT_EQ(script_.Calls()[0].caption, "ﾚｽﾌｧｲﾙ再編集");
+    EXPECT_FALSE(ResponseEditor::Instance().Running());
+
+    // A macro run leaves its line number; the file chosen again starts at 0.
+    Article()->Command(CM_ART_MACRO_RES_MSG);
+    ASSERT_TRUE(WaitForEditorEnd());
+    EXPECT_EQ(EditorArgs(), (std::vector<std::string>{"-l5", Home() + "res1.txt"}));
+    window_->Config().resProfile = Home() + "answer.txt";
+    std::vector<std::string> listed;
+    platform::ModalAnswer typed;
+    typed.fill = [&](QDialog& d) {
+        auto& dialog = static_cast<TMultiOpenDlg&>(d);
+        listed = dialog.Items();
+        dialog.TypePatternAndEnter("other.txt");
+        return dialog.result();
+    };
+    script_.Clear();
+    script_.Answer(typed);
+    Article()->Command(CM_ART_REEDIT_RESPONSE);
+    ASSERT_TRUE(WaitForEditorEnd());
+    EXPECT_EQ(EditorArgs(), (std::vector<std::string>{"-l0", Home() + "other.txt"}));
+    EXPECT_EQ(window_->Config().resProfile, Home() + "other.txt");
+    const auto lists = [&](const char* name) {
+        return std::any_of(listed.begin(), listed.end(), [&](const std::string& i) { return i.find(name) != std::string::npos; });
+    };
+    EXPECT_TRUE(lists("answer.txt") && lists("other.txt")) << "the dialog starts at *.txt of the response file";
+    EXPECT_FALSE(lists("editor.sh"));
+    EXPECT_EQ(ReadFile(Home() + "other.txt"), "x") << "unchanged, and still kept";
+    EXPECT_TRUE(script_.Messages().empty());
+}
+
+TEST_F(ResponseEditorWindow, TheMenuShowsTheMacroLabelsAndFollowsTheMacroFileEditedFromTheTitleWindow)
+{
+    const std::string macro = Home() + "MACRO.DEF";
+    WriteFile(macro, "resfile=0\r\n#01 'Write'=a.txt\r\n#02 'Answer'=b.txt\r\n#12 'Nifty'=c.txt\r\n");
+    window_->Config().toolBar = 0;
+    Article()->ApplySettings();
+    OpenMenu();
+    EXPECT_EQ(Label(CM_ART_MACRO_MSG), "Write　\t1");
+    EXPECT_EQ(Label(CM_ART_MACRO_RES_MSG), "Answer　\t2");
+    EXPECT_EQ(Label(CM_ART_MACRO_MAIL), "Mail　\t3") << "no label in the file: the default";
+    EXPECT_EQ(Label(CM_ART_MACRO_LAST), "Res10　\t10");
+
+    // 195: the macro file in the editor; the next menu shows what the user wrote.
+    WriteFile(editor_ + ".edit", "#03 'Letter'=d.txt\r\n");
+    window_->Command(CM_EDIT_MACRO_FILE);
+    EXPECT_EQ(WaitForEditorArgs(), std::vector<std::string>{macro});
+    EXPECT_FALSE(ResponseEditor::Instance().Running()) << "the title window's editor is not the response editor";
+    OpenMenu();
+    EXPECT_EQ(Label(CM_ART_MACRO_MAIL), "Letter　\t3");
+    EXPECT_EQ(Label(CM_ART_MACRO_MSG), "Write　\t1");
+
+    script_.Clear();
+    window_->Config().resEditor = "*";
+    window_->Command(CM_EDIT_MACRO_FILE);
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Messages()[0].text, "ｴﾃﾞｨﾀｰｵｰﾌﾟﾝ不可！\r\nｴﾃﾞｨﾀｰの設定をしてください");
+    EXPECT_EQ(script_.Messages()[0].caption, "MIRUKA");
+    EXPECT_EQ(script_.Messages()[0].icon, platform::Icon::Error);
+}
+
+TEST_F(ResponseEditorWindow, TwoArticleWindowsShareTheOneResponseEditor)
+{
+    window_->Command(CM_OPEN_NEW_WINDOW);
+    QCoreApplication::processEvents();
+    TChildWindow* ordinary = Article(false);
+    ASSERT_NE(ordinary, nullptr);
+    WriteFile(editor_ + ".hold", "");
+    Article()->Command(CM_ART_MACRO_RES_MSG);
+    ASSERT_TRUE(ResponseEditor::Instance().Running());
+    EXPECT_TRUE(ordinary->ToolBar()->IsEnabled(BTN_EDITOR)) << "every window knows the editor runs";
+    ordinary->Command(CM_ART_MACRO_RES_MSG);
+    ordinary->Command(CM_EDITOR_START);
+    ASSERT_EQ(script_.Messages().size(), 2u);
+    EXPECT_EQ(script_.Messages()[1].text, kEditorRunning);
+    EXPECT_EQ(script_.Beeps(), 2);
+    EXPECT_FALSE(Exists(Home() + "res2.txt"));
+    unlink((editor_ + ".hold").c_str());
+    ASSERT_TRUE(WaitForEditorEnd());
+    EXPECT_FALSE(ordinary->ToolBar()->IsEnabled(BTN_EDITOR));
+    EXPECT_FALSE(Article()->ToolBar()->IsEnabled(BTN_EDITOR));
+}
+
+TEST_F(ResponseEditorWindow, TheInputMethodIsOnForTheTitleDialogAndTheEditorStart)
+{
+    WriteFile(Home() + "MACRO.DEF", "resfile=0\r\n#02 'ResMsg'=" + Home() + "res.txt\r\ntitle=$8=1\r\n$T\r\n");
+    platform::ModalAnswer title;
+    title.text = "My title";
+    script_.Answer(title);
+    Article()->Command(CM_ART_MACRO_RES_MSG);
+    ASSERT_TRUE(WaitForEditorEnd());
+    EXPECT_EQ(script_.InputMethodSwitches(), (std::vector<bool>{true, false, true, false}));
+
+    script_.Clear();
+    Article()->Command(CM_ART_MACRO_RES_MSG);   // the title dialog cancelled
+    EXPECT_FALSE(ResponseEditor::Instance().Running());
+    EXPECT_EQ(script_.InputMethodSwitches(), (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 }  // namespace

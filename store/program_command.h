@@ -1,6 +1,7 @@
 #pragma once
-// The command lines of the outside programs: the editor ("%s %s %s": the editor, the
-// line parameter, the file) and the registered software ("%s %s": the program, the
+// The command lines of the outside programs, for the title window and the article
+// windows alike: the editor ("%s %s %s": the editor, the line parameter, the file),
+// the response editor, and the registered software ("%s %s": the program, the
 // file). A program is started without a shell: the setting, the user's own text, is
 // split into words (blanks separate, double quotes group), and every file name or
 // parameter built from a log is an argument of its own, whatever it holds.
@@ -28,6 +29,10 @@ struct ProgramCommandLine {
 // blanks). The file is one argument.
 ProgramCommandLine EditorCommandLine(const std::string& resEditor, const std::string& parameter,
                                      const std::string& file);
+// The response editor on `file`: "%s %s%d %s" with the editor, EditPara and the
+// response line number when EditPara is set, else "%s %s" (no parameter at all).
+ProgramCommandLine ResponseEditorCommandLine(const std::string& resEditor, const std::string& editPara,
+                                             long lineNumber, const std::string& file);
 // The registered software on `file`.
 ProgramCommandLine SoftCommandLine(const std::string& softName, const std::string& file);
 

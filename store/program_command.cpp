@@ -1,4 +1,4 @@
-#include "titlewin/text/program_command.h"
+#include "store/program_command.h"
 
 namespace miruka {
 
@@ -22,6 +22,13 @@ ProgramCommandLine EditorCommandLine(const std::string& resEditor, const std::st
     line.arguments.push_back(file);
     line.text = resEditor + " " + parameter + " " + file;
     return line;
+}
+
+ProgramCommandLine ResponseEditorCommandLine(const std::string& resEditor, const std::string& editPara,
+                                             long lineNumber, const std::string& file)
+{
+    if (!editPara.empty()) return EditorCommandLine(resEditor, EditorLineParameter(editPara, lineNumber), file);
+    return SoftCommandLine(resEditor, file);
 }
 
 ProgramCommandLine SoftCommandLine(const std::string& softName, const std::string& file)
