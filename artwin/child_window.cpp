@@ -15,6 +15,7 @@
 #include "artwin/article_host.h"
 #include "artwin/article_tool_bar.h"
 #include "artwin/child_title_bar.h"
+#include "artwin/editor_arrangement.h"
 #include "artwin/inner_window.h"
 #include "artwin/text/article_layout.h"
 #include "platform/gdi.h"
@@ -85,7 +86,10 @@ void TChildWindow::PlaceInitially()
     }
     // A place saved on a screen that is gone or smaller now comes back where it can be reached.
     FitToScreens(place, platform::ScreenAreas());
-    // (The response editor's arrangement of a replaceable window comes with the editor.)
+    // While the editor stands arranged, a replaceable window takes the half it leaves.
+    ScreenRect beside{place.x, place.y, place.width, place.height};
+    if (replaceable_ && host_.ResponseEditorRunning() && EditorArrangement::Instance().ReplaceablePlace(beside))
+        place = WindowPlace{beside.x, beside.y, beside.width, beside.height};
     move(place.x, place.y);
     resize(place.width, place.height);
 }
@@ -317,7 +321,14 @@ void TChildWindow::Closing()
     }
     rows_ = DisplayRows{};
     host_.ArticleWindowClosed(slot_);
-    // (The editor arrangement's remembered height comes with the response editor.)
+    // Closed while the editor stands arranged: the next window of its kind is as high as
+    // this one was before the arrangement, not half the screen.
+    ScreenRect before;
+    if (host_.ResponseEditorRunning() && EditorArrangement::Instance().SavedArticlePlace(before)) {
+        WindowPlace place = replaceable_ ? host_.Config().onlyOneChild : host_.Config().child;
+        place.height = before.height;
+        host_.RememberArticleWindowPlace(replaceable_, place);
+    }
 }
 
 // ---- keyboard pointer mode -----------------------------------------------------

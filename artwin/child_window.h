@@ -56,6 +56,7 @@ public:
     int LinesPerPage() const { return linesPerPage_; }
     int LineHeight() const { return lineHeight_; }
     int TopRow() const { return topRow_; }
+    int LeftoverPixels() const { return leftover_; }
     bool CommentSourceFound() const { return sourceFound_; }
     THelpWindow* Tip() const { return tip_.data(); }
     bool TipSuppressed() const { return tipSuppressed_; }

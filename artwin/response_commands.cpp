@@ -15,6 +15,7 @@
 #include "artwin/article_host.h"
 #include "artwin/article_tool_bar.h"
 #include "artwin/child_window.h"
+#include "artwin/editor_arrangement.h"
 #include "artwin/response_editor.h"
 #include "artwin/text/macro_file.h"
 #include "dialogs/multi_open_dlg.h"
@@ -136,11 +137,18 @@ bool TChildWindow::RunMacro(int number)
 void TChildWindow::StartResponseEditor(const std::string& file, bool take)
 {
     ResponseEditor& editor = ResponseEditor::Instance();
+    EditorArrangement& arrangement = EditorArrangement::Instance();
     editor.SetEndedCallback([] {
+        EditorArrangement::Instance().Restore();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* child = qobject_cast<TChildWindow*>(w)) child->EditorStateChanged();
     });
-    if (!editor.Start(this, host_.Config(), file, responseLine_, take && macroCategory_ < 40)) return;
+    arrangement.BeforeStart(*this, host_.Config());
+    if (!editor.Start(this, host_.Config(), file, responseLine_, take && macroCategory_ < 40)) {
+        arrangement.Restore();
+        return;
+    }
+    arrangement.Started(*this, editor.Pid());
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* child = qobject_cast<TChildWindow*>(w)) child->EditorStateChanged();
 }
@@ -177,8 +185,12 @@ void TChildWindow::ReeditResponse()
     StartResponseEditor(chosen, false);
 }
 
-// The editor's window belongs to another program; without a window system that lets
-// one program raise another's window, the command does nothing.
-void TChildWindow::EditorToFront() { HideTip(); }
+// The editor's window belongs to another program: raised where the display lets one
+// program find another's window.
+void TChildWindow::EditorToFront()
+{
+    HideTip();
+    EditorArrangement::Instance().RaiseEditor();
+}
 
 }  // namespace miruka

@@ -47,6 +47,12 @@ bool ResponseEditor::Running() const
     return pid_ > 0;
 }
 
+pid_t ResponseEditor::Pid() const
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    return pid_;
+}
+
 bool ResponseEditor::Check(QWidget* parent, const Settings& settings) const
 {
     if (settings.resEditor.empty() || settings.resEditor.find('*') != std::string::npos) {

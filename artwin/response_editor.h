@@ -42,6 +42,8 @@ public:
     static ResponseEditor& Instance();
 
     bool Running() const;
+    // The running editor's process, or -1.
+    pid_t Pid() const;
     // Refuses, with its message, when ResEditor is not set or an editor runs.
     bool Check(QWidget* parent, const Settings& settings) const;
     // The last macro run created the response file (cleared at the start of every run).

@@ -7,22 +7,26 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QScreen>
 #include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/command_ids.h"
 #include "artwin/article_tool_bar.h"
 #include "artwin/child_window.h"
+#include "artwin/editor_arrangement.h"
 #include "artwin/response_editor.h"
 #include "artwin/text/article_toolbar.h"
 #include "dialogs/multi_open_dlg.h"
 #include "platform/modal.h"
+#include "platform/program_windows.h"
 #include "platform/resources.h"
 #include "tests/windows/fresh_home.h"
 
@@ -316,6 +320,111 @@ TEST_F(ResponseEditorWindow, TheInputMethodIsOnForTheTitleDialogAndTheEditorStar
     Article()->Command(CM_ART_MACRO_RES_MSG);   // the title dialog cancelled
     EXPECT_FALSE(ResponseEditor::Instance().Running());
     EXPECT_EQ(script_.InputMethodSwitches(), (std::vector<bool>{true, false, true, false, true, false}));
+}
+
+TEST_F(ResponseEditorWindow, WithoutAWindowManagerToAskTheArticleWindowAloneGoesUpAndBack)
+{
+    EXPECT_FALSE(platform::ProgramWindowsReachable()) << "offscreen";
+    window_->Config().editorFormALine = 1;
+    window_->Config().editorUpPosition = 0;
+    TChildWindow* w = Article();
+    const QRect before = w->frameGeometry();
+    const QRect screen = w->screen()->geometry();
+    WriteFile(editor_ + ".hold", "");
+    w->Command(CM_ART_MACRO_RES_MSG);
+    QCoreApplication::processEvents();
+    const QRect during = w->frameGeometry();
+    EXPECT_EQ(during.topLeft(), QPoint(before.x(), screen.y()));
+    EXPECT_EQ(during.width(), before.width());
+    EXPECT_LE(during.height(), screen.height() / 2);
+    EXPECT_GT(during.height(), screen.height() / 2 - w->LineHeight());
+    EXPECT_EQ(platform::FindProgramWindow(ResponseEditor::Instance().Pid()), 0u);
+    EXPECT_EQ(EditorArrangement::Instance().EditorWindow(), 0u);
+    w->Command(CM_ART_EDITOR_TO_FRONT);   // nothing to raise: nothing happens
+    unlink((editor_ + ".hold").c_str());
+    ASSERT_TRUE(WaitForEditorEnd());
+    EXPECT_EQ(w->frameGeometry(), before) << "back where it stood";
+
+    // The editor to go above: without its window nothing is moved at all.
+    window_->Config().editorUpPosition = 1;
+    WriteFile(editor_ + ".hold", "");
+    w->Command(CM_ART_MACRO_RES_MSG);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->frameGeometry(), before);
+    unlink((editor_ + ".hold").c_str());
+    ASSERT_TRUE(WaitForEditorEnd());
+    EXPECT_EQ(w->frameGeometry(), before);
+    EXPECT_TRUE(script_.Messages().empty());
+}
+
+// On a real X display with an EWMH window manager (scripts/on-xvfb): the stand-in
+// editor's own window is found by its process and put below the article window.
+class ResponseEditorOnX11 : public ResponseEditorWindow {
+protected:
+    static void Wait(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+    static void Screenshot(const char* name)
+    {
+        const char* dir = std::getenv("MIRUKA_SCREENSHOTS");
+        if (dir == nullptr) return;
+        const std::string command = std::string("import -window root '") + dir + "/" + name + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
+
+TEST_F(ResponseEditorOnX11, TheEditorStandsBelowTheArticleWindowAndAnUnchangedResponseGoes)
+{
+    if (!platform::ProgramWindowsReachable()) GTEST_SKIP() << "no X display with an EWMH window manager";
+    const std::string macro = Home() + "MACRO.DEF";
+    WriteFile(macro, ReadFile(platform::ResourcePath("samples/MACRO.DEF")));
+    ASSERT_EQ(mkdir((Home() + "res").c_str(), 0700), 0);
+    const std::string hold = Home() + "editor.hold";
+    WriteFile(hold, "");
+    qputenv("STAND_IN_EDITOR_HOLD", hold.c_str());
+    window_->Config().resEditor = MIRUKA_STAND_IN_EDITOR;
+    window_->Config().editorFormALine = 1;
+    window_->Config().editorUpPosition = 0;
+    TChildWindow* w = Article();
+    w->move(120, 160);
+    w->resize(640, 420);
+    Wait(500);
+    const QRect before = w->frameGeometry();
+    const QRect screen = w->screen()->geometry();
+
+    w->Command(CM_ART_MACRO_RES_MSG);
+    const std::string response = Home() + "res/PCTALK1";
+    EXPECT_TRUE(Exists(response));
+    QElapsedTimer t;
+    t.start();
+    while (EditorArrangement::Instance().EditorWindow() == 0 && t.elapsed() < 15000) Wait(50);
+    const platform::ProgramWindow editor = EditorArrangement::Instance().EditorWindow();
+    ASSERT_NE(editor, 0u) << "the stand-in editor's window";
+    Wait(800);
+    const QRect article = w->frameGeometry();
+    const QRect placed = platform::ProgramWindowFrame(editor);
+    EXPECT_EQ(article.topLeft(), QPoint(before.x(), screen.y()));
+    EXPECT_EQ(placed.x(), article.x());
+    EXPECT_EQ(placed.width(), article.width());
+    EXPECT_EQ(placed.y(), article.bottom() + 1) << "right below the article window's last row";
+    EXPECT_EQ(placed.bottom(), screen.y() + screen.height() - 1);
+    w->Command(CM_ART_EDITOR_TO_FRONT);
+    Wait(300);
+    Screenshot("response-editor-below-article.png");
+
+    unlink(hold.c_str());
+    ASSERT_TRUE(WaitForEditorEnd());
+    Wait(500);
+    EXPECT_EQ(w->frameGeometry(), before) << "back where it stood";
+    EXPECT_FALSE(Exists(response)) << "left unchanged in the editor: removed";
+    Screenshot("response-editor-closed.png");
+    qunsetenv("STAND_IN_EDITOR_HOLD");
 }
 
 }  // namespace
