@@ -110,7 +110,8 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : fileN
 MFile::MFile(WholeText whole)
 {
     const std::string& text = whole.text;
-    data_.reset(new (std::nothrow) char[text.size() + 2]);
+    // Room for a completed line end and the slack of the line-end scan.
+    data_.reset(new (std::nothrow) char[text.size() + 2 + kScanSlack]());
     if (!data_) return;
     std::memcpy(data_.get(), text.data(), text.size());
     size_ = text.size();

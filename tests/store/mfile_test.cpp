@@ -49,6 +49,10 @@ TEST(MFile, LinesAndTheCompletedLastLineEnd)
         MFile f(WriteTempFile(std::string(c.name) + ".log", c.bytes), 0, 0);
         ASSERT_TRUE(f.IsValid());
         EXPECT_EQ(AllLines(f), c.want);
+        // A text read whole (a macro file) gives the same lines.
+        MFile whole(MFile::WholeText{c.bytes});
+        ASSERT_TRUE(whole.IsValid());
+        EXPECT_EQ(AllLines(whole), c.want);
     }
 }
 
