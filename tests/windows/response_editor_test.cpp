@@ -96,6 +96,19 @@ protected:
         QCoreApplication::processEvents();
         return !ResponseEditor::Instance().Running();
     }
+    // The watcher hands the end to the GUI thread after it has cleaned up: the windows
+    // are put back a moment after the editor counts as ended.
+    template <typename Condition>
+    static bool WaitUntil(Condition done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return done();
+    }
     static bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
     std::vector<std::string> EditorArgs() const
     {
@@ -302,7 +315,7 @@ TEST_F(ResponseEditorWindow, TwoArticleWindowsShareTheOneResponseEditor)
     EXPECT_FALSE(Exists(Home() + "res2.txt"));
     unlink((editor_ + ".hold").c_str());
     ASSERT_TRUE(WaitForEditorEnd());
-    EXPECT_FALSE(ordinary->ToolBar()->IsEnabled(BTN_EDITOR));
+    EXPECT_TRUE(WaitUntil([&] { return !ordinary->ToolBar()->IsEnabled(BTN_EDITOR); }));
     EXPECT_FALSE(Article()->ToolBar()->IsEnabled(BTN_EDITOR));
 }
 
@@ -343,7 +356,7 @@ TEST_F(ResponseEditorWindow, WithoutAWindowManagerToAskTheArticleWindowAloneGoes
     w->Command(CM_ART_EDITOR_TO_FRONT);   // nothing to raise: nothing happens
     unlink((editor_ + ".hold").c_str());
     ASSERT_TRUE(WaitForEditorEnd());
-    EXPECT_EQ(w->frameGeometry(), before) << "back where it stood";
+    EXPECT_TRUE(WaitUntil([&] { return w->frameGeometry() == before; })) << "back where it stood";
 
     // The editor to go above: without its window nothing is moved at all.
     window_->Config().editorUpPosition = 1;
@@ -421,7 +434,7 @@ TEST_F(ResponseEditorOnX11, TheEditorStandsBelowTheArticleWindowAndAnUnchangedRe
     unlink(hold.c_str());
     ASSERT_TRUE(WaitForEditorEnd());
     Wait(500);
-    EXPECT_EQ(w->frameGeometry(), before) << "back where it stood";
+    EXPECT_TRUE(WaitUntil([&] { return w->frameGeometry() == before; })) << "back where it stood";
     EXPECT_FALSE(Exists(response)) << "left unchanged in the editor: removed";
     Screenshot("response-editor-closed.png");
     qunsetenv("STAND_IN_EDITOR_HOLD");
