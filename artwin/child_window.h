@@ -11,7 +11,6 @@
 #include <string>
 
 #include "artwin/text/display_rows.h"
-#include "artwin/text/macro_file.h"
 #include "dialogs/help_window.h"
 #include "platform/frame.h"
 
@@ -197,8 +196,6 @@ private:
     TArticleToolBar* toolBar_ = nullptr;
     TChildTitleBar* titleBar_ = nullptr;
     TInnerWindow* inner_ = nullptr;
-
-    MacroLabels popupLabels_;        // the labels of the macro pop-up
 
     QPointer<THelpWindow> tip_;
     bool tipOpen_ = false;

@@ -71,8 +71,8 @@ void TChildWindow::MacroItemsPopup(int x, int y)
     const Settings& config = host_.Config();
     const Article* a = Shown();
     if (!config.macroMode || config.toolBar != 1 || host_.ResponseEditorRunning() || a == nullptr) return;
-    RefreshMacroLabels(config.resDefFile, MacroCategoryOfKind(a->kind, macroCategory_), popupLabels_);
-    const int chosen = TInnerWindow::TrackMenu(this, MacroPopup(popupLabels_, a->kind), QPoint(x, y));
+    MacroMenuLabels();
+    const int chosen = TInnerWindow::TrackMenu(this, MacroPopup(host_.MacroMenuLabels(), a->kind), QPoint(x, y));
     if (chosen != 0) Command(chosen);
 }
 
