@@ -3,10 +3,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <thread>
 
 #include "platform/files.h"
@@ -14,6 +10,8 @@
 #include "platform/modal.h"
 #include "platform/process.h"
 #include "store/cp932_text.h"
+#include "store/file_facts.h"
+#include "store/file_steps.h"
 #include "store/program_command.h"
 #include "titlewin/settings.h"
 
@@ -22,18 +20,6 @@ namespace miruka {
 const char kEditorCaption[] = "ｴﾃﾞｨﾀｰｵｰﾌﾟﾝ不可！";
 const char kEditorNotSet[] = "ｴﾃﾞｨﾀｰの設定をしてください";
 const char kEditorRunning[] = "ｴﾃﾞｨﾀｰは既に起動しています";
-
-FileStamp FileStamp::Of(const std::string& path)
-{
-    FileStamp s;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return s;
-    s.taken = true;
-    s.size = st.st_size;
-    s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.inode = st.st_ino;
-    return s;
-}
 
 ResponseEditor& ResponseEditor::Instance()
 {
@@ -75,15 +61,13 @@ void ResponseEditor::SetNewFile(bool created)
 
 std::string ResponseEditor::WriteTemporaryArticle(QWidget* parent, const std::vector<std::string>& rows)
 {
-    const std::string path = platform::CreatePrivateTemp(std::string(), "article");
-    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (f) {
-        for (const std::string& row : rows) ok = ok && std::fprintf(f, "%s\r\n", row.c_str()) >= 0;
-        ok = std::fclose(f) == 0 && ok;
-    }
+    OutputFile out;
+    bool ok = out.CreateUnique(WithSlash(platform::ProgramDirectory()), "article", "");
+    const std::string path = out.Path();
+    for (const std::string& row : rows) ok = ok && out.Write(row) && out.Write("\r\n", 2);
+    ok = out.Close() && ok;
     if (!ok) {
-        if (!path.empty()) unlink(path.c_str());
+        if (!path.empty()) RemoveFile(path);
         platform::MessageBox(parent, "ファイルが作成できません。", path.empty() ? platform::ProgramDirectory() : path,
                              platform::Icon::Error);
         return std::string();
@@ -112,7 +96,7 @@ bool ResponseEditor::Start(QWidget* parent, const Settings& settings, const std:
         std::lock_guard<std::mutex> hold(lock_);
         // Nothing watches these files now: a temporary article file goes at once, a
         // response file stays for the user.
-        if (tempFile_ && file == tempPath_) unlink(tempPath_.c_str());
+        if (tempFile_ && file == tempPath_) RemoveFile(tempPath_);
         tempFile_ = false;
         return false;
     }
@@ -146,11 +130,11 @@ void ResponseEditor::Watch(pid_t pid)
         pid_ = -1;
         if (newFile_ && stamp_.taken && FileStamp::Of(responsePath_) == stamp_) {
             newFile_ = false;
-            unlink(responsePath_.c_str());
+            RemoveFile(responsePath_);
         }
         if (tempFile_ && stamp_.taken && FileStamp::Of(tempPath_) == stamp_) {
             tempFile_ = false;
-            unlink(tempPath_.c_str());
+            RemoveFile(tempPath_);
             tempPath_.clear();
         }
     }

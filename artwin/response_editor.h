@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "store/file_facts.h"
+
 class QWidget;
 
 namespace miruka {
@@ -22,20 +24,6 @@ struct Settings;
 extern const char kEditorCaption[];      // "ｴﾃﾞｨﾀｰｵｰﾌﾟﾝ不可！"
 extern const char kEditorNotSet[];       // "ｴﾃﾞｨﾀｰの設定をしてください"
 extern const char kEditorRunning[];      // "ｴﾃﾞｨﾀｰは既に起動しています"
-
-// What identifies a file's content for the watcher: size, modification time (to the
-// nanosecond) and inode; `taken` is false when nothing was remembered.
-struct FileStamp {
-    bool taken = false;
-    int64_t size = 0;
-    int64_t mtimeNs = 0;
-    uint64_t inode = 0;
-    static FileStamp Of(const std::string& path);
-    bool operator==(const FileStamp& o) const
-    {
-        return taken == o.taken && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
-    }
-};
 
 class ResponseEditor {
 public:

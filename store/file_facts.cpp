@@ -106,6 +106,18 @@ FileFacts FactsOf(const std::string& path)
     return facts;
 }
 
+FileStamp FileStamp::Of(const std::string& path)
+{
+    FileStamp s;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return s;
+    s.taken = true;
+    s.size = st.st_size;
+    s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.inode = st.st_ino;
+    return s;
+}
+
 bool FileExists(const std::string& path) { return FactsOf(path).ordinary; }
 bool DirectoryExists(const std::string& path) { return FactsOf(path).directory; }
 int64_t FileSize(const std::string& path) { return FactsOf(path).size; }

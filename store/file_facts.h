@@ -45,6 +45,21 @@ struct FileFacts {
 };
 FileFacts FactsOf(const std::string& path);
 
+// What identifies a file's content, to tell later whether anyone changed it: size,
+// modification time (to the nanosecond) and inode, of the name itself (a link is not
+// followed); `taken` is false when nothing was remembered.
+struct FileStamp {
+    bool taken = false;
+    int64_t size = 0;
+    int64_t mtimeNs = 0;
+    uint64_t inode = 0;
+    static FileStamp Of(const std::string& path);
+    bool operator==(const FileStamp& o) const
+    {
+        return taken == o.taken && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
+    }
+};
+
 // Free space when the file system cannot tell.
 constexpr int64_t kFreeSpaceUnknown = -1;
 // Bytes free for the user on the file system that holds `path` (a file that does not

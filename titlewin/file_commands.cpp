@@ -13,6 +13,7 @@
 #include "store/article_extract.h"
 #include "store/log_rewrite.h"
 #include "store/file_facts.h"
+#include "store/file_steps.h"
 #include "store/text_utils.h"
 #include "titlewin/my_window.h"
 #include "titlewin/text/read_state_records.h"
@@ -288,7 +289,7 @@ void TMyWindow::DeleteFiles()
     for (const std::string& file : state_.selectedFiles) {
         const bool loaded = std::any_of(state_.loadedFiles.begin(), state_.loadedFiles.end(),
                                         [&](const std::string& f) { return !f.empty() && SameFile(f, file); });
-        if (!loaded) std::remove(file.c_str());
+        if (!loaded) RemoveFile(file);
     }
 }
 
