@@ -1,8 +1,13 @@
 #pragma once
 // The platform's fresh home, with the program globals of the windows pointed at it.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <string>
 #include <vector>
 
+#include "artwin/response_editor.h"
 #include "dialogs/multi_open_dlg.h"
 #include "tests/platform/platform_home.h"
 #include "titlewin/my_window.h"
@@ -23,6 +28,19 @@ protected:
             return dialog.result();
         };
         script_.Answer(typed);
+    }
+    // Runs the event loop until the response editor has ended (10 s at most); false
+    // when it still runs.
+    static bool WaitForEditorEnd()
+    {
+        QElapsedTimer t;
+        t.start();
+        while (ResponseEditor::Instance().Running() && t.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        QCoreApplication::processEvents();
+        return !ResponseEditor::Instance().Running();
     }
     // The lines of a text (what a stand-in program wrote, one argument a line).
     static std::vector<std::string> LinesOf(const std::string& text)

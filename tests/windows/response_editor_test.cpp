@@ -85,17 +85,6 @@ protected:
     }
     std::string Label(int id) { return Article()->MenuBar().Label(id); }
     void OpenMenu() { emit Article()->MenuBar().TopLevelMenu(1)->aboutToShow(); }
-    static bool WaitForEditorEnd()
-    {
-        QElapsedTimer t;
-        t.start();
-        while (ResponseEditor::Instance().Running() && t.elapsed() < 10000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(10);
-        }
-        QCoreApplication::processEvents();
-        return !ResponseEditor::Instance().Running();
-    }
     // The watcher hands the end to the GUI thread after it has cleaned up: the windows
     // are put back a moment after the editor counts as ended.
     template <typename Condition>

@@ -449,13 +449,7 @@ TEST_F(Selection, PastingIntoARunningEditorAndWhatTheWatcherKeeps)
         script_.Answer(paste);
         Drag({At(abc, 4), At(abc + 1, 4)});
         unlink((editor + ".hold").c_str());
-        QElapsedTimer t;
-        t.start();
-        while (ResponseEditor::Instance().Running() && t.elapsed() < 10000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(10);
-        }
-        QCoreApplication::processEvents();
+        WaitForEditorEnd();
     };
     runUntilEnd(CM_SEL_ROWS_TO_EDITOR);
     ASSERT_FALSE(Popups().empty());
