@@ -17,7 +17,7 @@
 #include "store/regular_file.h"
 #include "store/resume_file.h"
 #include "store/store_messages.h"
-#include "tests/store/special_files.h"
+#include "tests/store/irregular_paths.h"
 
 namespace miruka {
 namespace {

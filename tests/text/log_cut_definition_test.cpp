@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/store/fixture_log.h"
-#include "tests/store/special_files.h"
+#include "tests/store/irregular_paths.h"
 #include "titlewin/text/log_cut_definition.h"
 
 namespace miruka {
