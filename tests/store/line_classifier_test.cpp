@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/support/synthetic_log.h"
+#include "tests/support/line_corpus.h"
 
 #include <string>
 
@@ -238,26 +237,10 @@ TEST(ClassifyLine, EveryCutOfEveryKindStaysInRange)
 TEST(LineClassifier, NiftyTestsTakeNoLineTheirFirstCharacterTestPassesBy)
 {
     std::vector<std::string> lines;
-    for (const std::string& dir : {std::string(MIRUKA_FIXTURES) + "/logs", std::string(MIRUKA_FIXTURES) + "/../../resources/samples"}) {
-        DIR* d = opendir(dir.c_str());
-        if (d == nullptr) continue;
-        while (dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name.size() < 5 || (name.compare(name.size() - 4, 4, ".txt") != 0 && name.compare(name.size() - 4, 4, ".LOG") != 0))
-                continue;
-            std::ifstream in(dir + "/" + name, std::ios::binary);
-            for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, 79) + "\n");
-        }
-        closedir(d);
-    }
-    for (synthetic::LogMix mix : {synthetic::LogMix::kMixed, synthetic::LogMix::kForums}) {
-        char* buffer = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&buffer, &size);
-        synthetic::SyntheticLog(11, mix).Write(out, 200, 0);
-        std::fclose(out);
-        std::istringstream in(std::string(buffer, size));
-        std::free(buffer);
+    std::vector<std::string> texts = synthetic::StoredLogTexts();
+    for (std::string& text : synthetic::SyntheticLogTexts(11, 200)) texts.push_back(std::move(text));
+    for (const std::string& text : texts) {
+        std::istringstream in(text);
         for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, 79) + "\n");
     }
     ASSERT_GT(lines.size(), 5000u);

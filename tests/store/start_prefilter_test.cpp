@@ -10,14 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/synthetic_log.h"
+#include "tests/support/line_corpus.h"
 #include "store/article_base.h"
 #include "store/log_loader.h"
 #include "store/mfile.h"
@@ -38,36 +37,11 @@ void AddLinesOf(const std::string& text, std::vector<std::string>& lines)
     }
 }
 
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> CorpusLines()
 {
     std::vector<std::string> lines;
-    for (const std::string& dir : {std::string(MIRUKA_FIXTURES) + "/logs", std::string(MIRUKA_FIXTURES) + "/../../resources/samples"}) {
-        DIR* d = opendir(dir.c_str());
-        if (d == nullptr) continue;
-        while (dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name.size() > 4 && (name.compare(name.size() - 4, 4, ".txt") == 0 || name.compare(name.size() - 4, 4, ".LOG") == 0))
-                AddLinesOf(FileText(dir + "/" + name), lines);
-        }
-        closedir(d);
-    }
-    for (synthetic::LogMix mix : {synthetic::LogMix::kMixed, synthetic::LogMix::kForums}) {
-        char* buffer = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&buffer, &size);
-        synthetic::SyntheticLog(5, mix).Write(out, 300, 0);
-        std::fclose(out);
-        AddLinesOf(std::string(buffer, size), lines);
-        std::free(buffer);
-    }
+    for (const std::string& text : synthetic::StoredLogTexts()) AddLinesOf(text, lines);
+    for (const std::string& text : synthetic::SyntheticLogTexts(5, 300)) AddLinesOf(text, lines);
     return lines;
 }
 

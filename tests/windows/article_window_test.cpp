@@ -65,6 +65,12 @@ protected:
         window_->show();
         QCoreApplication::processEvents();
     }
+    // The pointer at (x, y) of the window's client area, and the tip check that follows.
+    static void HoverToolbar(TChildWindow* w, int x, int y)
+    {
+        QCursor::setPos(w->Client()->mapToGlobal(QPoint(x, y)));
+        w->Command(CM_ART_TIP_CHECK);
+    }
     ~ArticleWindow() override
     {
         window_.reset();
@@ -438,10 +444,7 @@ TEST_F(ArticleWindow, ToolbarTips)
     ForumLog();
     TChildWindow* w = Open(0);
     w->activateWindow();
-    const auto hover = [&](int x, int y) {
-        QCursor::setPos(w->Client()->mapToGlobal(QPoint(x, y)));
-        w->Command(CM_ART_TIP_CHECK);
-    };
+    const auto hover = [&](int x, int y) { HoverToolbar(w, x, y); };
     hover(250, 10);     // 854
     EXPECT_TRUE(w->Timer().Running(kArticleTipTimer));
     QTest::qWait(400);
@@ -466,10 +469,7 @@ TEST_F(ArticleWindow, AToolbarTipGoesWhenThePointerLeavesOrAtTheNextClickOrKey)
     ForumLog();
     TChildWindow* w = Open(0);
     w->activateWindow();
-    const auto hover = [&](int x, int y) {
-        QCursor::setPos(w->Client()->mapToGlobal(QPoint(x, y)));
-        w->Command(CM_ART_TIP_CHECK);
-    };
+    const auto hover = [&](int x, int y) { HoverToolbar(w, x, y); };
     const auto showTip = [&] {
         hover(445, 10);     // off the buttons with a tip first
         hover(250, 10);
