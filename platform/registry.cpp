@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "store/cp932_text.h"
 #include "store/regular_file.h"
+#include "store/text_utils.h"
 
 namespace miruka::platform {
 
@@ -332,25 +333,7 @@ std::string LookupName(const std::string& name)
     return s;
 }
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(a[i]);
-        if (IsLead(c) && i + 1 < a.size()) {
-            // A double-byte character matches only itself: its second byte may have the
-            // value of an ASCII letter ("ア" 83 41, "ヂ" 83 61).
-            if (a[i] != b[i] || a[i + 1] != b[i + 1])
-                return false;
-            ++i;
-            continue;
-        }
-        if (std::toupper(c) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
+bool SameName(const std::string& a, const std::string& b) { return SameTextIgnoringCase(a, b); }
 
 const RegNamedValue* RegKeyData::FindValue(const std::string& name) const
 {

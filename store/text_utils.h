@@ -20,6 +20,10 @@ void ExpandTabs(char* dest, const char* source, int tabWidth);
 char* CutAtWidth(char* text, int n);
 // `text` kept to at most `bytes` bytes without splitting a double-byte character.
 std::string CutWhole(const std::string& text, int bytes);
+// Equal texts with ASCII letters compared without regard to case; a double-byte
+// character matches only itself (its second byte may have the value of an ASCII
+// letter: "ア" 83 41, "ヂ" 83 61).
+bool SameTextIgnoringCase(const std::string& a, const std::string& b);
 
 std::string Today();       // "YY/MM/DD" blank-padded: "97/ 5/ 3"
 int TodayNumber();         // YYMMDD

@@ -33,15 +33,6 @@ bool StartsNoCase(const std::string& s, const char* key)
     return true;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::string WithoutLineEnd(const std::string& s)
 {
     size_t n = s.size();
@@ -166,7 +157,7 @@ void MacroRun::ForumLine(const std::string& rawLine)
     if (resfileMode_ != 1 && number_ == 3 && pattern != "メール") return;
     if (pattern.size() < longestPattern_) return;
     const std::string name = context_.forumName;
-    if (!pattern.empty() && name.size() >= pattern.size() && EqualNoCase(name.substr(0, pattern.size()), pattern)) {
+    if (!pattern.empty() && name.size() >= pattern.size() && SameTextIgnoringCase(name.substr(0, pattern.size()), pattern)) {
         if (name.size() == longestPattern_) stop_ = true;
         else partialMatch_ = true;
         longestPattern_ = pattern.size();
@@ -463,7 +454,7 @@ std::string ForumNumberText(int kind, const ForumEntry& forum)
 std::string ForumFolder(const ForumEntry& forum)
 {
     const std::string code = Field(forum.code, sizeof forum.code);
-    if (code.empty() || EqualNoCase(code, "FMIRU")) return "Temp";
+    if (code.empty() || SameTextIgnoringCase(code, "FMIRU")) return "Temp";
     return code;
 }
 

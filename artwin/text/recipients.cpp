@@ -5,21 +5,13 @@
 #include <cstring>
 
 #include "store/mfile.h"
+#include "store/text_utils.h"
 
 namespace miruka {
 
 namespace {
 
 bool StartsWith(const std::string& s, const char* head) { return s.compare(0, std::strlen(head), head) == 0; }
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::string From(const std::string& s, size_t column)   // 1-based column
 {
@@ -174,9 +166,9 @@ std::vector<std::string> ResponseRecipients(const RecipientList& list, int kind,
 {
     std::vector<std::string> out;
     for (const std::string& address : list.Addresses()) {
-        if (EqualNoCase(address, "MHSX400") || StartsWith(address, "INE00")) continue;
+        if (SameTextIgnoringCase(address, "MHSX400") || StartsWith(address, "INE00")) continue;
         bool own = false;
-        for (const std::string& id : ownIds) own = own || (!id.empty() && EqualNoCase(address, id));
+        for (const std::string& id : ownIds) own = own || (!id.empty() && SameTextIgnoringCase(address, id));
         if (own) continue;
         if (kind == 11 && address.find(".jp") != std::string::npos) out.push_back("INET:" + address);
         else out.push_back(address);

@@ -12,8 +12,6 @@ namespace {
 
 const char kFailed[] = "Failed!";
 
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::string HistoryEntryName(const std::string& caption, int n)
@@ -24,20 +22,6 @@ std::string HistoryEntryName(const std::string& caption, int n)
 }
 
 std::string HistorySelectionName(const std::string& caption) { return caption + "SetSelNum"; }
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            ++i;
-            continue;
-        }
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
 
 int FindInHistory(const std::vector<std::string>& list, const std::string& text)
 {

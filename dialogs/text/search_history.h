@@ -26,9 +26,6 @@ std::string HistorySelectionName(const std::string& caption);      // "<C>SetSel
 std::vector<std::string> HistoryAtSetUp(const std::vector<std::optional<std::string>>& stored,
                                         const std::string& startText);
 
-// Exact match with the case of ASCII letters ignored (the second byte of a double-byte
-// character is compared as it is).
-bool SameTextIgnoringCase(const std::string& a, const std::string& b);
 // The position of `text` in the list, or -1.
 int FindInHistory(const std::vector<std::string>& list, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/text/search_history.h"
+#include "store/text_utils.h"
 
 namespace miruka::testing {
 namespace {
