@@ -1,14 +1,15 @@
 #pragma once
-// The line reader: a window of a log file read piece by piece through a buffer of its
-// own, handed out as lines of at most 82 bytes with their CR LF.
+// The line reader: a window of a log file read piece by piece, ahead of its reader when
+// it is larger than a piece, handed out as lines of at most 82 bytes with their CR LF.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "store/read_ahead.h"
+
 namespace miruka {
 
-constexpr int kMaxLineBytes = 82;
 // The largest log that is read: article offsets and lengths are 32-bit, and every
 // position, the two bytes of a completed last line end included, must fit in them.
 constexpr int64_t kMaxLogBytes = 0x7fffffff - 2;
@@ -18,7 +19,7 @@ extern const char kLogTooLargeMessage[];
 class MFile {
 public:
     // The window of `length` + 1 bytes at `start` (the rest of the file when `length`
-    // is 0). Its first piece is read here; the others as the lines reach them.
+    // is 0). Its first piece is read here; the others ahead of the lines.
     MFile(const std::string& fileName, int64_t start, int64_t length);
     // The lines of a text already read whole (a macro file), handed out the same way.
     struct WholeText {
@@ -35,7 +36,15 @@ public:
     // The next line without copying: `line` points into the reader's buffer and stays
     // valid until the next call; the bytes are not NUL-terminated. Returns its length
     // (at most 82), 0 at the end.
-    int NextLine(const char*& line);
+    int NextLine(const char*& line)
+    {
+        if (lineIndex_ == lineCount_ && !TakePiece()) return 0;
+        const int n = lengths_[lineIndex_++];
+        line = cursor_;
+        cursor_ += n;
+        position_ += n;
+        return n;
+    }
     // Absolute file offset just after the last line returned.
     int64_t Position() const { return position_; }
     // False when the file could not be opened or a read of it failed; a read that
@@ -44,21 +53,21 @@ public:
     // Whether a NUL byte (binary data) lay in the bytes read so far; a line handed out
     // before the first one was read holds none.
     bool NulSeen() const { return nulSeen_; }
+    // Whether the pieces after the first are read on a thread of their own (a window
+    // larger than a piece).
+    bool ReadsAhead() const { return pieces_ != nullptr && pieces_->ReadsAhead(); }
 
 private:
-    // Moves the bytes not yet handed out to the front of the buffer and reads the next
-    // piece after them; at the window's end the last line gets its line end.
-    void ReadPiece();
-    void CompleteLastLine();
+    // Takes the next piece with lines; false at the end of the lines.
+    bool TakePiece();
 
     int fd_ = -1;
     std::string fileName_;
-    std::unique_ptr<char[]> data_;
-    size_t pieceBytes_ = 0;   // read at a time; the buffer holds a line more and a line end
-    size_t size_ = 0;         // bytes in the buffer
-    size_t readPos_ = 0;
-    int64_t unread_ = 0;      // bytes of the window not read from the file yet
-    bool atEnd_ = true;       // the window is read to its end
+    std::unique_ptr<ReadAhead> pieces_;
+    const char* cursor_ = nullptr;
+    const uint8_t* lengths_ = nullptr;
+    size_t lineIndex_ = 0;
+    size_t lineCount_ = 0;
     bool nulSeen_ = false;
     int64_t position_ = 0;
     bool valid_ = false;

@@ -1,0 +1,245 @@
+#include "store/read_ahead.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace miruka {
+
+namespace {
+
+// Read at a time: small enough to stay in the processors' caches between the thread
+// that reads a piece and the one that uses its lines, large enough that the reads
+// themselves cost nothing.
+constexpr size_t kPieceBytes = 128 * 1024;
+
+// The line-end scan reads whole blocks of 16 bytes, past the last valid byte.
+constexpr size_t kScanSlack = 16;
+
+std::atomic<size_t> gPieceBytes{0};
+std::atomic<int> gFailNth{0};
+std::atomic<int> gFailError{0};
+std::atomic<int> gReadCount{0};
+
+// Reads up to n bytes at the current offset; false on a read error.
+bool ReadFully(int fd, char* dest, size_t n, size_t& got)
+{
+    got = 0;
+    const int failNth = gFailNth.load();
+    if (failNth > 0 && gReadCount.fetch_add(1) + 1 == failNth) {
+        errno = gFailError.load();
+        return false;
+    }
+    while (got < n) {
+        const ssize_t r = read(fd, dest + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+// The last line always ends in CR LF; `text` has room for two more bytes.
+void CompleteLastLine(char* text, size_t& size)
+{
+    if (size == 0) return;
+    char& last = text[size - 1];
+    if (last == '\x1a') {
+        last = '\r';
+        text[size++] = '\n';
+    } else if (last == '\r') {
+        text[size++] = '\n';
+    } else if (last != '\n') {
+        text[size++] = '\r';
+        text[size++] = '\n';
+    }
+}
+
+// Cuts text into lines: each ends with its LF, or is the 82 bytes from its start when
+// no LF comes within them. Writes the lengths and returns their number; `cut` is where
+// the lines end (the bytes after it start a line that the text does not finish).
+size_t CutLines(const char* text, size_t size, uint8_t* lengths, size_t& cut)
+{
+    size_t count = 0;
+    size_t from = 0;
+    auto lineEndAt = [&](size_t lf) {
+        size_t n = lf + 1 - from;
+        for (; n > static_cast<size_t>(kMaxLineBytes); n -= kMaxLineBytes) lengths[count++] = kMaxLineBytes;
+        lengths[count++] = static_cast<uint8_t>(n);
+        from = lf + 1;
+    };
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (size_t at = 0; at < size; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        if (size - at < 16) mask &= (1u << (size - at)) - 1;
+        while (mask != 0) {
+            lineEndAt(at + static_cast<size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
+    }
+#else
+    for (const char* p = text; p < text + size;) {
+        const void* found = std::memchr(p, '\n', static_cast<size_t>(text + size - p));
+        if (found == nullptr) break;
+        lineEndAt(static_cast<size_t>(static_cast<const char*>(found) - text));
+        p = static_cast<const char*>(found) + 1;
+    }
+#endif
+    // A longer line without its end yet comes out in pieces of 82 bytes all the same.
+    for (; size - from >= static_cast<size_t>(kMaxLineBytes); from += kMaxLineBytes) lengths[count++] = kMaxLineBytes;
+    cut = from;
+    return count;
+}
+
+}  // namespace
+
+void SetReadPieceBytes(size_t bytes) { gPieceBytes.store(bytes); }
+
+size_t ReadPieceBytes()
+{
+    const size_t bytes = gPieceBytes.load();
+    return bytes != 0 ? bytes : kPieceBytes;
+}
+
+void SetReadFault(int failNth, int error)
+{
+    gReadCount.store(0);
+    gFailError.store(error);
+    gFailNth.store(failNth);
+}
+
+ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers)
+    : source_(source), unread_(bytes > 0 ? bytes : 0)
+{
+    pieceBytes_ = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(std::max<size_t>(pieceBytes, 1))));
+    // A window of one piece needs one buffer and no thread.
+    bufferCount_ = unread_ > static_cast<int64_t>(pieceBytes_) ? std::max(buffers, 1) : 1;
+    buffers_.reset(new (std::nothrow) Buffer[static_cast<size_t>(bufferCount_)]);
+    if (!buffers_) return;
+    // Room for the part of a line carried from the piece before, the piece, the two
+    // bytes of a completed line end and the slack of the scan; a line has a byte at least.
+    const size_t textBytes = kMaxLineBytes + pieceBytes_ + 2 + kScanSlack;
+    const size_t lineSlots = kMaxLineBytes + pieceBytes_ + 2;
+    for (int i = 0; i < bufferCount_; ++i) {
+        Buffer& b = buffers_[static_cast<size_t>(i)];
+        b.text.reset(new (std::nothrow) char[textBytes]());
+        b.lengths.reset(new (std::nothrow) uint8_t[lineSlots]);
+        if (!b.text || !b.lengths) return;
+        b.piece.text = b.text.get();
+        b.piece.lengths = b.lengths.get();
+    }
+    allocated_ = true;
+    Fill(buffers_[0]);
+    filledCount_ = 1;
+    if (ended_ || bufferCount_ < 2) return;
+    try {
+        thread_ = std::thread(&ReadAhead::ReadPieces, this);
+    } catch (const std::system_error&) {
+        // Without a thread the pieces are read as their lines are reached.
+    }
+}
+
+ReadAhead::~ReadAhead() { StopReading(); }
+
+void ReadAhead::StopReading()
+{
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    freed_.notify_one();
+    thread_.join();
+}
+
+bool ReadAhead::ReadSource(char* dest, size_t want, size_t& got)
+{
+    if (source_.fd >= 0) return ReadFully(source_.fd, dest, want, got);
+    std::memcpy(dest, source_.text, want);
+    source_.text += want;
+    got = want;
+    return true;
+}
+
+void ReadAhead::Fill(Buffer& buffer)
+{
+    char* text = buffer.text.get();
+    LinePiece& piece = buffer.piece;
+    std::memcpy(text, carry_, carried_);
+    size_t size = carried_;
+    const size_t want = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(pieceBytes_)));
+    size_t got = 0;
+    piece.lineCount = 0;
+    piece.nulSeen = false;
+    if (!ReadSource(text + size, want, got)) {
+        // The lines before stay; the part of a line carried into this piece is lost
+        // with the bytes that could not be read.
+        piece.readFailed = true;
+        piece.last = ended_ = true;
+        return;
+    }
+    size += got;
+    unread_ -= static_cast<int64_t>(got);
+    // A file that shrank since it was opened ends where its bytes end.
+    ended_ = unread_ == 0 || got < want;
+    if (ended_) CompleteLastLine(text, size);
+    piece.nulSeen = std::memchr(text, '\0', size) != nullptr;
+    size_t cut = 0;
+    piece.lineCount = CutLines(text, size, buffer.lengths.get(), cut);
+    carried_ = size - cut;
+    std::memcpy(carry_, text + cut, carried_);
+    piece.last = ended_;
+}
+
+void ReadAhead::ReadPieces()
+{
+    const uint64_t ring = static_cast<uint64_t>(bufferCount_);
+    for (uint64_t k = 1;; ++k) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            freed_.wait(lock, [&] { return stop_ || k < freedCount_ + ring; });
+            if (stop_) return;
+        }
+        Fill(buffers_[k % ring]);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            filledCount_ = k + 1;
+        }
+        filled_.notify_one();
+        if (ended_) return;
+    }
+}
+
+const LinePiece* ReadAhead::Next()
+{
+    if (!allocated_) return nullptr;
+    const uint64_t ring = static_cast<uint64_t>(bufferCount_);
+    if (taken_ > 0 && buffers_[(taken_ - 1) % ring].piece.last) return nullptr;
+    Buffer& next = buffers_[taken_ % ring];
+    if (taken_ > 0 && !thread_.joinable()) {
+        Fill(next);
+    } else if (taken_ > 0) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        freedCount_ = taken_;
+        freed_.notify_one();
+        filled_.wait(lock, [&] { return filledCount_ > taken_; });
+    }
+    ++taken_;
+    return &next.piece;
+}
+
+}  // namespace miruka

@@ -1,0 +1,94 @@
+#pragma once
+// Reading a window of a file ahead of its reader: the window is read in pieces into a
+// small ring of buffers and each piece is cut into lines of at most 82 bytes with their
+// line ends, on a thread of its own while the lines of the pieces before are used. The
+// part of a line left at the end of a piece is carried to the head of the next, so that
+// every line lies whole in one piece. A window of one piece is read and cut where it is
+// opened, without a thread.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace miruka {
+
+constexpr int kMaxLineBytes = 82;
+
+// The whole lines cut from one read.
+struct LinePiece {
+    const char* text = nullptr;   // the lines, one after the other
+    const uint8_t* lengths = nullptr;   // the byte length of each line
+    size_t lineCount = 0;
+    bool nulSeen = false;      // a NUL byte lies among the lines
+    bool readFailed = false;   // the read that followed these lines failed
+    bool last = false;         // no line follows these
+};
+
+// Where the bytes of a window come from: a file descriptor at the window's start, or a
+// text already in memory.
+struct ByteSource {
+    int fd = -1;
+    const char* text = nullptr;
+};
+
+class ReadAhead {
+public:
+    // `bytes` of `source` in pieces of at most `pieceBytes`, through `buffers` buffers
+    // (at least 2 for reading ahead). The first piece is read here.
+    ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // False when the buffers could not be had.
+    bool IsAllocated() const { return allocated_; }
+    // The first piece, then each next one in the order of the window; the piece handed
+    // out before is given back. Null after the last piece.
+    const LinePiece* Next();
+    // Whether a thread reads the pieces after the first.
+    bool ReadsAhead() const { return thread_.joinable(); }
+
+private:
+    struct Buffer {
+        std::unique_ptr<char[]> text;
+        std::unique_ptr<uint8_t[]> lengths;
+        LinePiece piece;
+    };
+
+    void Fill(Buffer& buffer);
+    bool ReadSource(char* dest, size_t want, size_t& got);
+    void ReadPieces();
+    void StopReading();
+
+    ByteSource source_;
+    int64_t unread_;            // bytes of the window not read yet
+    size_t pieceBytes_;
+    bool allocated_ = false;
+    bool ended_ = false;        // the piece holding the window's last line was filled
+    char carry_[kMaxLineBytes] = {};
+    size_t carried_ = 0;
+
+    std::unique_ptr<Buffer[]> buffers_;
+    int bufferCount_;
+    uint64_t taken_ = 0;        // pieces handed out; the one taken last is held
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable filled_;
+    std::condition_variable freed_;
+    uint64_t filledCount_ = 0;  // pieces filled (guarded by mutex_ once the thread runs)
+    uint64_t freedCount_ = 0;   // pieces given back
+    bool stop_ = false;
+};
+
+// For tests: the pieces of windows opened after this call (0: the usual size), and a
+// read of a piece that fails (the n-th read counted from this call, 0: none) with the
+// error `error`.
+void SetReadPieceBytes(size_t bytes);
+size_t ReadPieceBytes();
+void SetReadFault(int failNth, int error);
+
+}  // namespace miruka
