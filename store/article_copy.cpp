@@ -36,7 +36,52 @@ bool ArticleStillInLog(const Article& a, const std::string& logPath)
     return a.offset >= 0 && end <= log.size + 2;
 }
 
+// Keeps the last bytes of the output: enough for the longest command echo.
+void RememberWritten(ArticleCopyState& state, const char* bytes, size_t n)
+{
+    constexpr size_t kTailBytes = 256;
+    state.tail.append(bytes, n);
+    if (state.tail.size() > kTailBytes) state.tail.erase(0, state.tail.size() - kTailBytes);
+}
+
+bool Put(const char* bytes, size_t n, ArticleCopyState& state, OutputFile& out, int64_t& outputLines)
+{
+    if (!out.Write(bytes, n)) return false;
+    RememberWritten(state, bytes, n);
+    outputLines += std::count(bytes, bytes + n, '\n');
+    return true;
+}
+
+bool Put(const std::string& bytes, ArticleCopyState& state, OutputFile& out, int64_t& outputLines)
+{
+    return Put(bytes.data(), bytes.size(), state, out, outputLines);
+}
+
+// The echo's own lines, without the empty lines that lead into them.
+std::string EchoText(const std::string& echo)
+{
+    size_t from = 0;
+    while (echo.compare(from, 2, "\r\n") == 0) from += 2;
+    return echo.substr(from);
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
+
+bool WriteCommandEcho(const std::string& echo, ArticleCopyState& state, OutputFile& out, int64_t& outputLines)
+{
+    const bool standsUnderIt = state.echoKnown && echo == state.lastEcho;
+    state.echoKnown = true;
+    state.lastEcho = echo;
+    if (standsUnderIt || echo.empty()) return true;
+    // The article before ended with these very lines (it was captured so).
+    if (EndsWith(state.tail, EchoText(echo))) return true;
+    return Put(echo, state, out, outputLines);
+}
 
 CopyResult CopyArticleText(const Article& a, const std::string& logPath, const ArticleCopyRules& rules,
                            ArticleCopyState& state, OutputFile& out, int64_t& outputLines, CopiedText* copied)
@@ -66,8 +111,11 @@ CopyResult CopyArticleText(const Article& a, const std::string& logPath, const A
                 else if (block == 3) state.insideBlock = false;
                 else if (block == 1) lineClass = 1;
             }
+            // A line of class 1 is the service's, inside the article: it is left out. A
+            // prompt of class 2 would end the article on the screen, but every line up to
+            // the article's end is the article's in the log (the reading loop went on past
+            // it) and goes where the article goes: a move deletes them all.
             if (lineClass == 1) continue;
-            if (lineClass == 2) break;
             if (rules.classThreeRule) {
                 if (lineClass == 3) {
                     skipNext = true;
@@ -78,21 +126,19 @@ CopyResult CopyArticleText(const Article& a, const std::string& logPath, const A
                     continue;
                 }
             }
-            if (!out.Write(line, static_cast<size_t>(n))) return CopyResult::kWriteFailed;
+            if (!Put(line, static_cast<size_t>(n), state, out, outputLines)) return CopyResult::kWriteFailed;
+            if (lineClass == 2) state.echoKnown = false;
             textBytes += n;
-            outputLines += std::count(line, line + n, '\n');
             ++linesWritten;
         }
     }
     if (copied != nullptr) copied->length = static_cast<int32_t>(textBytes - 1);
 
     if (rules.padShortArticle && a.kind <= 2 && linesWritten < 4) {
-        if (!out.Write("\r\n", 2)) return CopyResult::kWriteFailed;
-        ++outputLines;
+        if (!Put("\r\n", 2, state, out, outputLines)) return CopyResult::kWriteFailed;
     }
     if (a.kind == 7) {
-        if (!out.Write("\r\n　１．このＳＩＧについて\r\n\r\n")) return CopyResult::kWriteFailed;
-        outputLines += 3;
+        if (!Put("\r\n　１．このＳＩＧについて\r\n\r\n", state, out, outputLines)) return CopyResult::kWriteFailed;
     }
     return CopyResult::kCopied;
 }

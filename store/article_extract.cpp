@@ -83,7 +83,6 @@ ExtractResult ExtractMarked(ArticleBase& store, const LoadedFileTable& files, co
     rules.padShortArticle = true;
     ArticleCopyState copyState;
     int64_t lines = 0;
-    std::string lastEcho;
     bool failed = false;
     for (int i = 0; i < count && !failed; ++i) {
         const Article& a = *store.At(i);
@@ -94,11 +93,7 @@ ExtractResult ExtractMarked(ArticleBase& store, const LoadedFileTable& files, co
             intoItself.push_back(i);
             continue;
         }
-        const std::string echo = store.CommandEcho(a.kind, i);
-        if (echo != lastEcho) {
-            lastEcho = echo;
-            if (!out.Write(echo)) failed = true;
-        }
+        if (!WriteCommandEcho(store.CommandEcho(a.kind, i), copyState, out, lines)) failed = true;
         const CopyResult copy = failed ? CopyResult::kWriteFailed
                                        : CopyArticleText(a, log, rules, copyState, out, lines, nullptr);
         if (copy == CopyResult::kUnreadable) {

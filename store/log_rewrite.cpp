@@ -166,19 +166,14 @@ bool LogRewriter::RewriteLog(int k, int count)
         return Stop(kCouldNotAppend, Detail(temp.Path(), temp.Error()), k);
     if (!temp.SetMode(st.st_mode & 07777)) return WriteFailure(temp, k);
 
-    ArticleCopyRules rules;   // class 1 left out, class 2 ends the article, no ISH test
+    ArticleCopyRules rules;   // class 1 left out, no class-3 rule, no ISH test
     ArticleCopyState copyState;
     int64_t lines = 0;
-    std::string lastEcho;
     std::vector<CopiedText> places(kept.size());
     for (size_t n = 0; n < kept.size(); ++n) {
         const Article& a = *store_.At(kept[n]);
-        const std::string echo = store_.CommandEcho(a.kind, kept[n]);
-        if (echo != lastEcho) {
-            lastEcho = echo;
-            if (!temp.Write(echo)) return WriteFailure(temp, k);
-            for (char c : echo) lines += c == '\n';
-        }
+        if (!WriteCommandEcho(store_.CommandEcho(a.kind, kept[n]), copyState, temp, lines))
+            return WriteFailure(temp, k);
         const CopyResult copy = CopyArticleText(a, log, rules, copyState, temp, lines, &places[n]);
         if (copy == CopyResult::kWriteFailed) return WriteFailure(temp, k);
         if (copy == CopyResult::kUnreadable) {

@@ -31,6 +31,7 @@ const ExtractRun kRuns[] = {
     {"class-3 line and the line after it left out", {}, {"extract_mail"}, "extract_mail"},
     {"ISH block lines left out", {"--no-ish"}, {"extract_mail"}, "extract_mail_no_ish"},
     {"command echoes before each forum's articles", {}, {"nifty_forum", "pcvan_sig"}, "nifty_forum_pcvan_sig"},
+    {"a news article with a Path line after its Subject, written whole", {}, {"news"}, "news"},
     {"only the articles holding the search text", {"--search", "質問"}, {"nifty_forum", "extract_mail"},
      "search_question"},
 };

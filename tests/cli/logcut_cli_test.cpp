@@ -100,6 +100,27 @@ TEST_F(LogCutCli, DeleteTakesTheWrittenArticlesOutOfTheLogWithABackup)
     EXPECT_NE(dump.out.find("DDD00004"), std::string::npos);
 }
 
+TEST_F(LogCutCli, DeleteMovesEveryByteOfANewsArticleWithAPathLine)
+{
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(FixtureLogDir() + "/news.txt", text));
+    const std::string news = dir + "/NEWS.LOG";
+    ASSERT_TRUE(WriteFile(news, Cp932(text, dir)));
+    const std::string before = Bytes(news);
+    // The third article: from its "Article" line to the end of the log.
+    const std::string article = before.substr(before.find("Article 1300"));
+    ASSERT_NE(article.find("Path: "), std::string::npos);
+
+    const CliResult r = RunMirukaCli({"logcut", "--delete", Definition("$fj.test=@DIR@/TEST.LOG\n"), news});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir + "/TEST.LOG\t1\n");
+    EXPECT_EQ(Bytes(dir + "/TEST.LOG"), Cp932(u8"\nインターネットニュース\n\n", dir) + article);
+    const std::string left = Bytes(news);
+    EXPECT_EQ(left.find("Jiro"), std::string::npos);
+    EXPECT_EQ(left.find(Cp932(u8"テストです。", dir)), std::string::npos);
+    EXPECT_NE(left.find("Hanako"), std::string::npos);
+}
+
 TEST_F(LogCutCli, NoIshLeavesTheEncodedLinesOut)
 {
     std::string text;

@@ -1,6 +1,6 @@
 // The extract writer: marked articles appended in mark order, the empty first line of
-// a new output, articles of the output itself, and failures that leave the output as
-// it was with the marks kept.
+// a new output, articles of the output itself, failures that leave the output as it
+// was with the marks kept, and a move that takes every byte of an article along.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,6 +8,8 @@
 #include "store/article_extract.h"
 #include "store/display_orders.h"
 #include "store/file_steps.h"
+#include "store/log_rewrite.h"
+#include "tests/store/fixture_log.h"
 #include "tests/store/log_files_fixture.h"
 
 namespace miruka::testing {
@@ -173,6 +175,75 @@ TEST(ArticleExtract, AnOutputThatIsADirectoryIsRefused)
     const ExtractResult r = Extract(s, dir.Path());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Could not append open");
+}
+
+// The bytes of the article with this serial, as they lie in its log.
+std::string ArticleBytes(LoadedStore& s, uint32_t serial)
+{
+    for (int i = 0; i < s.Count(); ++i) {
+        const Article& a = s.At(i);
+        if (a.serial == serial) return Bytes(s.files[a.fileIndex]).substr(a.offset, a.length + 1);
+    }
+    return "";
+}
+
+// The news fixture's third article carries a "Path: " line after its Subject: a line
+// that ends an article on the screen, but that the reading loop keeps inside it, with
+// the rest of the article after it.
+TEST(ArticleExtract, AMoveTakesEveryByteOfAnArticleWithAPromptInside)
+{
+    LogDir dir;
+    std::string original;
+    ASSERT_TRUE(ReadWholeFile(FixtureLogPath("news"), original));
+    const std::string log = dir.Write("NEWS.LOG", original);
+    LoadedStore s = LoadStore({log});
+    ASSERT_EQ(s.Count(), 3);
+    const std::string article = ArticleBytes(s, 2);
+    ASSERT_NE(article.find("Path: news.example.jp!jiro\r\n---\r\n"), std::string::npos);
+    ASSERT_EQ(article.substr(article.size() - 14), "テストです。\r\n");
+
+    const std::string others = ArticleBytes(s, 0) + ArticleBytes(s, 1);
+    s.At(2).markNo = 1;
+    ASSERT_TRUE(Extract(s, dir / "OUT.LOG", true).ok);
+    EXPECT_EQ(Bytes(dir / "OUT.LOG"), "\r\n" + s.store->CommandEcho(42, 2) + article);
+
+    // The deletion that follows, made final by the rewrite.
+    s.At(2).state = kStateDeleted;
+    RewriteRequest rewrite;
+    rewrite.count = s.Count();
+    ASSERT_TRUE(RewriteLogs(*s.store, s.files, rewrite).finished);
+    // What stays is the two other articles under their echo, whole.
+    EXPECT_EQ(Bytes(log), s.store->CommandEcho(42, 0) + others);
+
+    LoadedStore moved = LoadStore({dir / "OUT.LOG"});
+    ASSERT_EQ(moved.Count(), 1);
+    EXPECT_EQ(ArticleBytes(moved, 0), article);
+}
+
+// An article that ends with the heading of the next conference (as captured) puts the
+// lines after it under that conference: the article written after it gets its own
+// command echo again, even when it is the same as the one written before.
+TEST(ArticleExtract, AnArticleAfterAConferenceHeadingGetsItsEchoAgain)
+{
+    LogDir dir;
+    std::string original;
+    ASSERT_TRUE(ReadWholeFile(FixtureLogPath("logcut_forum"), original));
+    LoadedStore s = LoadStore({dir.Write("FORUM.LOG", original)});
+    ASSERT_EQ(s.Count(), 4);
+    ASSERT_NE(ArticleBytes(s, 2).find("MES( 4):FORUM12"), std::string::npos);
+    s.At(2).markNo = 1;   // the reply, whose text ends with the heading of conference 4
+    s.At(0).markNo = 2;   // then a message of its own conference 3
+    s.At(3).markNo = 3;   // then the message of conference 4
+    const std::string reply = ArticleBytes(s, 2);
+    ASSERT_TRUE(Extract(s, dir / "OUT.LOG").ok);
+    const std::string out = Bytes(dir / "OUT.LOG");
+    EXPECT_EQ(out, "\r\n" + s.store->CommandEcho(12, 2) + reply + s.store->CommandEcho(12, 0) + ArticleBytes(s, 0) +
+                       s.store->CommandEcho(12, 3) + ArticleBytes(s, 3));
+
+    LoadedStore back = LoadStore({dir / "OUT.LOG"});
+    ASSERT_EQ(back.Count(), 3);
+    const char* conferences[] = {"FORUM1", "FORUM1", "FORUM12"};
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(back.store->Forum(back.At(i).forumIndex)->name, conferences[i]) << i;
 }
 
 struct NameCase { const char* name; const char* path; bool rejected; };
