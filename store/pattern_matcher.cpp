@@ -28,12 +28,15 @@
 // work of a call. The work areas of compiling and matching live per thread and only
 // their capacity survives a call.
 //
-// Lines that cannot match are rejected before the graph runs: every match consumes a
-// character of each required set (the literals and small classes that the pattern's
-// top-level sequence cannot do without, or the union of them over its alternatives),
-// so a text that holds the bytes of no member of one such set has no match. The test
-// looks at bytes, not characters, so it may let a line through that then fails; it
-// never rejects one that matches.
+// Lines that cannot match are rejected before the graph runs, and the graph starts
+// where a match can first begin. When the characters that can begin a match are few
+// (the literals and small classes that take the first character), no match begins
+// before the first of them in the text. Every match consumes a character of each
+// required set (the literals and small classes that the pattern's top-level sequence
+// cannot do without, or the union of them over its alternatives) at or after its
+// start, so a text that holds no member of one such set from there on has no match.
+// Both are found 16 bytes at a time and kept only where the bytes begin a character
+// of the text, never where they are the second byte of a double-byte character.
 //
 // Escapes with too few hexadecimal digits: "\x", "\j" and "\J" take the hexadecimal
 // digits that follow, up to two for "\x" and four for "\j" and "\J"; with no digit at
@@ -744,10 +747,28 @@ bool FormsOf(const std::vector<uint32_t>& codes, std::vector<Form>& forms)
     return true;
 }
 
+constexpr size_t kNowhere = static_cast<size_t>(-1);
+
+struct RequiredSet;
+
+// The first character of the set that begins at or after `from` (a character
+// boundary) and before `length`; kNowhere when there is none. The text's NUL is at
+// text[length]; a NUL before it is taken as any other byte.
+using CharacterScan = size_t (*)(const unsigned char* text, size_t from, size_t length, const RequiredSet& set);
+
+#if defined(__SSE2__)
+template <size_t Singles, size_t Pairs>
+size_t ScanBlocks(const unsigned char* text, size_t from, size_t length, const RequiredSet& set);
+size_t ScanBlocksOfAnySet(const unsigned char* text, size_t from, size_t length, const RequiredSet& set);
+#else
+size_t ScanBytes(const unsigned char* text, size_t from, size_t length, const RequiredSet& set);
+#endif
+
 // A required set: the bytes of its members and, for the scan 16 bytes at a time, the
 // same bytes repeated across a block.
 struct RequiredSet {
     std::vector<Form> forms;
+    CharacterScan scan;
 #if defined(__SSE2__)
     // One-byte forms, then the first and second bytes of two-byte forms.
     __m128i singles[kMaxRequiredCodes];
@@ -769,55 +790,121 @@ struct RequiredSet {
                 singles[singleCount++] = first;
             }
         }
+        // The sets that search texts make: a kana, a digit or a voiced kana with its
+        // full-width form, a letter or a hyphen with three more.
+        if (singleCount == 1 && pairCount == 1) scan = ScanBlocks<1, 1>;
+        else if (singleCount == 2 && pairCount == 2) scan = ScanBlocks<2, 2>;
+        else scan = ScanBlocksOfAnySet;
+#else
+        scan = ScanBytes;
 #endif
     }
 };
 
-#if defined(__SSE2__)
-// Whether a form starts in the 16 bytes at `at`; the byte after them must be readable.
-bool BlockHoldsAny(const unsigned char* at, const RequiredSet& set)
+bool SameForms(const std::vector<Form>& a, const std::vector<Form>& b)
 {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k].length != b[k].length || a[k].bytes[0] != b[k].bytes[0] || a[k].bytes[1] != b[k].bytes[1])
+            return false;
+    return true;
+}
+
+// Whether a character begins at `at`: the bytes in front of it that could be lead
+// bytes pair up from the last byte that cannot, which ends a character, so an odd
+// count of them makes the byte at `at` the second byte of a pair. A form found in the
+// middle of other characters (a half-width kana byte that is the second byte of a
+// kanji, say) is no character of the text.
+bool StartsCharacter(const unsigned char* text, size_t at)
+{
+    size_t k = at;
+    while (k > 0 && IsLeadByte(text[k - 1])) --k;
+    return (at - k) % 2 == 0;
+}
+
+#if defined(__SSE2__)
+// Bits of the 16 bytes at `at` where a form of the set starts; the byte after them must
+// be readable. Zero counts take the set's own.
+template <size_t Singles, size_t Pairs>
+inline unsigned BlockHits(const unsigned char* at, const RequiredSet& set)
+{
+    const size_t singles = Singles != 0 ? Singles : set.singleCount;
+    const size_t pairs = Pairs != 0 ? Pairs : set.pairCount;
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
     __m128i hits = _mm_setzero_si128();
-    for (size_t k = 0; k < set.singleCount; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(here, set.singles[k]));
-    for (size_t k = 0; k < set.pairCount; ++k)
+    for (size_t k = 0; k < singles; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(here, set.singles[k]));
+    for (size_t k = 0; k < pairs; ++k)
         hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(here, set.firsts[k]), _mm_cmpeq_epi8(after, set.seconds[k])));
-    return _mm_movemask_epi8(hits) != 0;
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+
+// The first of the hits of one block (bit 0 at `base`) that begins a character.
+size_t FirstCharacterAmong(const unsigned char* text, size_t base, unsigned hits)
+{
+    for (; hits != 0; hits &= hits - 1) {
+        const size_t position = base + static_cast<size_t>(__builtin_ctz(hits));
+        if (StartsCharacter(text, position)) return position;
+    }
+    return kNowhere;
 }
 
 // 16 bytes at a time; the last block overlaps the one before it, and a text shorter
-// than a block is looked at in a copy padded with NULs (no form holds a NUL). The
-// text's NUL at text[length] is the byte after the last block.
-bool HoldsAnyByBlocks(const unsigned char* text, size_t length, const RequiredSet& set)
+// than a block is looked at in a copy padded with NULs (no form holds a NUL).
+template <size_t Singles, size_t Pairs>
+size_t ScanBlocks(const unsigned char* text, size_t from, size_t length, const RequiredSet& set)
 {
-    if (length < 16) {
+    size_t at = from;
+    for (; at + 16 <= length; at += 16) {
+        const unsigned hits = BlockHits<Singles, Pairs>(text + at, set);
+        if (hits == 0) continue;
+        const size_t found = FirstCharacterAmong(text, at, hits);
+        if (found != kNowhere) return found;
+    }
+    if (at >= length) return kNowhere;
+    size_t base = length - 16;
+    unsigned hits;
+    if (length >= 16) {
+        hits = BlockHits<Singles, Pairs>(text + base, set);
+    } else {
         unsigned char padded[32] = {};
         std::memcpy(padded, text, length);
-        return BlockHoldsAny(padded, set);
+        base = 0;
+        hits = BlockHits<Singles, Pairs>(padded, set);
     }
-    size_t at = 0;
-    for (; at + 16 <= length; at += 16)
-        if (BlockHoldsAny(text + at, set)) return true;
-    return at < length && BlockHoldsAny(text + length - 16, set);
+    const unsigned skipped = static_cast<unsigned>(at - base);
+    hits = hits >> skipped << skipped;
+    return hits == 0 ? kNowhere : FirstCharacterAmong(text, base, hits);
+}
+
+size_t ScanBlocksOfAnySet(const unsigned char* text, size_t from, size_t length, const RequiredSet& set)
+{
+    return ScanBlocks<0, 0>(text, from, length, set);
 }
 #else
-bool HoldsForm(const unsigned char* text, size_t length, const Form& f)
+size_t ScanBytes(const unsigned char* text, size_t from, size_t length, const RequiredSet& set)
 {
-    if (f.length == 1) return std::memchr(text, f.bytes[0], length) != nullptr;
-    return memmem(text, length, f.bytes, 2) != nullptr;
+    for (size_t at = from; at < length; ++at) {
+        for (const Form& f : set.forms) {
+            if (text[at] != f.bytes[0] || (f.length == 2 && text[at + 1] != f.bytes[1])) continue;
+            if (StartsCharacter(text, at)) return at;
+        }
+    }
+    return kNowhere;
 }
 #endif
 
-bool HoldsAny(const unsigned char* text, size_t length, const RequiredSet& set)
+size_t FirstCharacterOf(const unsigned char* text, size_t from, size_t length, const RequiredSet& set)
 {
-#if defined(__SSE2__)
-    return HoldsAnyByBlocks(text, length, set);
-#else
-    for (const Form& f : set.forms)
-        if (HoldsForm(text, length, f)) return true;
-    return false;
-#endif
+    return set.scan(text, from, length, set);
+}
+
+// The same for the characters that begin a match, which must lie before the first NUL.
+size_t FirstBeginningOf(const unsigned char* text, size_t from, size_t length, const RequiredSet& set)
+{
+    const size_t found = set.scan(text, from, length, set);
+    if (found == kNowhere || std::memchr(text + from, 0, found - from) != nullptr) return kNowhere;
+    return found;
 }
 
 WorkArea& Work()
@@ -844,30 +931,72 @@ struct CompiledPattern::Program {
     std::vector<Node> nodes;
     std::vector<Range> ranges;
     std::vector<int> firstNodes;
-    // At most a few required sets, each as the bytes of its members.
+    // The characters that can begin a match, when they are few: a match can begin
+    // only where one of them stands. Empty when any character may begin one.
+    std::vector<RequiredSet> beginning;
+    // At most a few further required sets, each as the bytes of its members.
     std::vector<RequiredSet> required;
 
-    bool MayMatch(const unsigned char* text, size_t length) const;
-    int Run(const unsigned char* t, MatchResult* result) const;
+    size_t FirstPossibleStart(const unsigned char* text, size_t length) const;
+    int Run(const unsigned char* t, size_t length, size_t from, MatchResult* result) const;
 };
 
 namespace {
 
 constexpr size_t kMaxRequiredSets = 3;
 
-void FindRequiredSets(const WorkArea& work, int root, std::vector<RequiredSet>& required)
+// The forms of the codes in ascending order, each once; false when a code has none
+// or there are too many.
+bool SortedFormsOf(std::vector<uint32_t>& codes, std::vector<Form>& forms)
+{
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return FormsOf(codes, forms) && forms.size() <= kMaxRequiredCodes;
+}
+
+// The characters that the first nodes take, when the pattern cannot match without
+// consuming one and they are few literals and small classes.
+void FindBeginning(const WorkArea& work, bool filtered, std::vector<RequiredSet>& beginning)
+{
+    if (!filtered || work.firstNodes.empty()) return;
+    std::vector<uint32_t> codes;
+    for (int index : work.firstNodes) {
+        const Node& n = work.nodes[index];
+        if (n.op == Op::Char) {
+            codes.push_back(n.code);
+            continue;
+        }
+        if (n.op != Op::Class || n.negated) return;
+        for (int i = 0; i < n.count; ++i) {
+            const Range& r = work.ranges[n.first + i];
+            if (r.high - r.low >= kMaxRequiredCodes) return;
+            for (uint32_t c = r.low; c <= r.high; ++c) codes.push_back(c);
+            if (codes.size() > kMaxRequiredCodes) return;
+        }
+    }
+    std::vector<Form> forms;
+    if (SortedFormsOf(codes, forms)) beginning.emplace_back(forms);
+}
+
+// The required sets of the top-level sequence (or of the alternatives as a whole),
+// leaving out one that only repeats the beginning characters.
+void FindRequiredSets(const WorkArea& work, int root, const std::vector<RequiredSet>& beginning,
+                      std::vector<RequiredSet>& required)
 {
     std::vector<uint32_t> codes;
     std::vector<Form> forms;
+    const auto add = [&]() {
+        if (!SortedFormsOf(codes, forms)) return;
+        if (!beginning.empty() && SameForms(forms, beginning.front().forms)) return;
+        required.emplace_back(forms);
+    };
     const SyntaxNode& top = work.syntax[root];
     if (top.kind == Syntax::Alternatives && top.count == 1) {
         const SyntaxNode& sequence = work.syntax[work.lists[top.first]];
         for (int i = 0; i < sequence.count && required.size() < kMaxRequiredSets; ++i)
-            if (RequiredCodes(work, work.lists[sequence.first + i], codes) && FormsOf(codes, forms) &&
-                forms.size() <= kMaxRequiredCodes)
-                required.emplace_back(forms);
-    } else if (RequiredCodes(work, root, codes) && FormsOf(codes, forms) && forms.size() <= kMaxRequiredCodes) {
-        required.emplace_back(forms);
+            if (RequiredCodes(work, work.lists[sequence.first + i], codes)) add();
+    } else if (RequiredCodes(work, root, codes)) {
+        add();
     }
 }
 
@@ -894,7 +1023,8 @@ CompiledPattern::CompiledPattern(const char* pattern) : program_(std::make_uniqu
     if (program.slots > kMaxVisitMarks) return;
     program.filtered = FirstCharacters(work, program.start, program.firstBytes);
     program.anchored = parser.anchored();
-    FindRequiredSets(work, root, program.required);
+    FindBeginning(work, program.filtered, program.beginning);
+    FindRequiredSets(work, root, program.beginning, program.required);
     program.nodes = work.nodes;
     program.ranges = work.ranges;
     program.firstNodes = work.firstNodes;
@@ -915,18 +1045,28 @@ int CompiledPattern::Match(const char* text, size_t length, MatchResult* result)
     const Program& program = *program_;
     if (!program.valid) return 0;
     const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
-    if (!program.MayMatch(t, length)) return 0;
-    return program.Run(t, result);
+    const size_t from = program.FirstPossibleStart(t, length);
+    if (from == kNowhere) return 0;
+    return program.Run(t, length, from, result);
 }
 
-bool CompiledPattern::Program::MayMatch(const unsigned char* text, size_t length) const
+// No match begins before the first beginning character, and every match holds a
+// character of each required set at or after its start; kNowhere when the text
+// cannot match.
+size_t CompiledPattern::Program::FirstPossibleStart(const unsigned char* text, size_t length) const
 {
+    size_t from = 0;
+    if (!beginning.empty()) {
+        from = FirstBeginningOf(text, 0, length, beginning.front());
+        if (from == kNowhere || (anchored && from != 0)) return kNowhere;
+    }
     for (const RequiredSet& set : required)
-        if (!HoldsAny(text, length, set)) return false;
-    return true;
+        if (FirstCharacterOf(text, from, length, set) == kNowhere) return kNowhere;
+    return from;
 }
 
-int CompiledPattern::Program::Run(const unsigned char* t, MatchResult* result) const
+// The matching proper from `from`, a character boundary before which no match begins.
+int CompiledPattern::Program::Run(const unsigned char* t, size_t textLength, size_t from, MatchResult* result) const
 {
     RunArea& run = miruka::Run();
     if (run.marks.size() < slots) run.marks.resize(slots, 0);
@@ -951,10 +1091,14 @@ int CompiledPattern::Program::Run(const unsigned char* t, MatchResult* result) c
     bool matched = false;
     int matchStart = 0;
     int matchEnd = 0;
-    for (int p = 0;;) {
+    for (int p = static_cast<int>(from);;) {
         if (!matched && (p == 0 || !anchored)) {
-            if (pending.empty() && filtered) {
+            if (pending.empty() && !beginning.empty() && !anchored) {
                 // No attempt is under way: go straight to a character that can begin one.
+                const size_t next = FirstBeginningOf(t, static_cast<size_t>(p), textLength, beginning.front());
+                if (next == kNowhere) break;
+                p = static_cast<int>(next);
+            } else if (pending.empty() && filtered) {
                 int length = 0;
                 if (anchored && !canBegin(t + p, &length)) break;
                 while (t[p] != 0 && !canBegin(t + p, &length)) p += length;

@@ -285,6 +285,34 @@ TEST(CompiledPattern, AnswersAsTheMatcherForEveryLine)
     }
 }
 
+// A half-width kana byte is also the second byte of many kanji (暗 is 88 C3, the byte of
+// ﾃ after 88; 亜 is 88 9F, both bytes such that could begin a pair): only bytes that
+// begin a character of the text count, and the match is looked for from there on.
+TEST(CompiledPattern, FindsOnlyCharactersOfTheText)
+{
+    std::string pattern = "ﾃｽﾄ";
+    ASSERT_EQ(KanaPattern(pattern), 1);
+    const CompiledPattern compiled(pattern.c_str());
+    const CompiledCase cases[] = {
+        {"the byte of ﾃ inside a kanji", "暗ｽﾄ\r\n", kNoMatch},
+        {"after one pair of bytes that could begin pairs", "亜ﾃｽﾄ", {2, 1, 3, 3}},
+        {"inside the second kanji of such pairs", "亜暗ｽﾄ", kNoMatch},
+        {"a kanji's byte first, the character later", "暗ｽﾄ ﾃｽﾄ\r\n", {5, 4, 3, 3}},
+        {"a first character that fails, a later one that matches", "ﾃｽxテストﾃｽﾄ", {3, 3, 6, 3}},
+        {"inside a kanji beyond the first 16 bytes", "亜亜亜亜亜亜亜亜暗ｽﾄ\r\n", kNoMatch},
+        {"beyond the first 16 bytes", "亜亜亜亜亜亜亜亜ﾃｽﾄ\r\n", {16, 8, 3, 3}},
+    };
+    for (const CompiledCase& c : cases) {
+        MatchResult r;
+        const Match got = compiled.Match(c.text, &r) == 0 ? kNoMatch : Match{r.byteColumn, r.charColumn, r.byteLength, r.charLength};
+        EXPECT_EQ(got, c.want) << c.name;
+    }
+    // A NUL inside the given length ends the text.
+    const char withNul[] = "ab\0ﾃｽﾄ";
+    MatchResult r;
+    EXPECT_EQ(compiled.Match(withNul, sizeof withNul - 1, &r), 0);
+}
+
 // ---- comparison with Python's backtracking engine ------------------------------------
 
 std::string FromHex(const std::string& hex)

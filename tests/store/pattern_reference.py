@@ -19,7 +19,10 @@ import re
 import sys
 
 LETTERS = "abc"
-RARE = ["あ", "ｱ", "\r", "\n", "."]
+# 鯵 ends in the byte of ｱ, ヂ in the byte of a, and 亜 in a byte that could begin a
+# pair: bytes of a character in the middle of others, which the matcher must not take
+# for that character.
+RARE = ["あ", "ｱ", "\r", "\n", ".", "鯵", "ヂ", "亜"]
 
 
 class Gen:
