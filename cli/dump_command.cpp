@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,26 +109,41 @@ int LoadFiles(ArticleBase& base, const DumpOptions& options, const std::string& 
     return status;
 }
 
-// A stored text with the bytes that would break the line form escaped. A backslash
-// that is the second byte of a double-byte character is part of that character.
-void AppendField(std::string& out, const char* text)
+// A stored text of `length` bytes with the bytes that would break the line form
+// escaped, written at `out`, which has room for twice the text; returns the end. A
+// backslash that is the second byte of a double-byte character is part of that
+// character.
+char* WriteField(char* out, const char* text, size_t length)
 {
-    // The bytes between the escaped ones go out in runs.
-    const char* run = text;
-    const char* s = text;
-    for (; *s != '\0'; ++s) {
+    // Most texts have nothing to escape and go out as they are.
+    if (std::strcspn(text, "\\\t\r\n") == length) {
+        std::memcpy(out, text, length);
+        return out + length;
+    }
+    for (const char* s = text; *s != '\0'; ++s) {
         const unsigned char c = static_cast<unsigned char>(*s);
         if (IsLeadByte(c) && s[1] != '\0') {
-            ++s;
+            *out++ = *s++;
+            *out++ = *s;
             continue;
         }
         const char* escaped = c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : nullptr;
-        if (escaped == nullptr) continue;
-        out.append(run, static_cast<size_t>(s - run));
-        out += escaped;
-        run = s + 1;
+        if (escaped == nullptr) {
+            *out++ = *s;
+        } else {
+            *out++ = escaped[0];
+            *out++ = escaped[1];
+        }
     }
-    out.append(run, static_cast<size_t>(s - run));
+    return out;
+}
+
+void AppendField(std::string& out, const char* text)
+{
+    const size_t length = std::strlen(text);
+    const size_t old = out.size();
+    out.resize(old + 2 * length);
+    out.resize(static_cast<size_t>(WriteField(out.data() + old, text, length) - out.data()));
 }
 
 // One column of the dump: a number or a stored text of the article.
@@ -177,27 +193,42 @@ std::string HeaderLine()
     return line + "\n";
 }
 
-void AppendNumber(std::string& out, long long value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, static_cast<size_t>(end - digits));
-}
+constexpr size_t kColumnCount = std::size(kColumns);
+constexpr size_t kNumberRoom = 20;   // the digits and sign of any long long
 
+// The line is written in place: the room for it is reserved first, a number's digits
+// and each text at most twice its bytes, with the tabs and the line end.
 void AppendArticleLine(std::string& out, const ArticleBase& base, const Article& a)
 {
-    for (const DumpColumn& c : kColumns) {
-        if (&c != kColumns) out.push_back('\t');
+    const char* texts[kColumnCount] = {};
+    size_t lengths[kColumnCount] = {};
+    size_t room = kColumnCount;
+    for (size_t k = 0; k < kColumnCount; ++k) {
+        if (kColumns[k].text == nullptr) {
+            room += kNumberRoom;
+            continue;
+        }
+        texts[k] = kColumns[k].text(base, a);
+        lengths[k] = std::strlen(texts[k]);
+        room += 2 * lengths[k];
+    }
+    const size_t old = out.size();
+    out.resize(old + room);
+    char* at = out.data() + old;
+    for (size_t k = 0; k < kColumnCount; ++k) {
+        const DumpColumn& c = kColumns[k];
+        if (k > 0) *at++ = '\t';
         if (c.number != nullptr) {
-            AppendNumber(out, c.number(a));
+            at = std::to_chars(at, at + kNumberRoom, c.number(a)).ptr;
         } else if (c.text != nullptr) {
-            AppendField(out, c.text(base, a));
+            at = WriteField(at, texts[k], lengths[k]);
         } else {
             const ForumEntry* forum = ForumOf(base, a);
-            AppendNumber(out, forum != nullptr ? forum->number : 0);
+            at = std::to_chars(at, at + kNumberRoom, static_cast<long long>(forum != nullptr ? forum->number : 0)).ptr;
         }
     }
-    out.push_back('\n');
+    *at++ = '\n';
+    out.resize(static_cast<size_t>(at - out.data()));
 }
 
 std::string ArticleLine(const ArticleBase& base, const Article& a)

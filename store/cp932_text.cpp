@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/text_utils.h"
 
 namespace miruka {
@@ -106,7 +110,8 @@ std::string Shown(Converter& converter, std::string_view cp932, std::string_view
 class Utf8Characters {
 public:
     // Writes the UTF-8 of the character at the start of `rest` at `out` and returns its
-    // byte count in cp932, or 0 (nothing written) when it does not decode.
+    // byte count in cp932, or 0 (nothing written) when it does not decode. Up to four
+    // bytes at `out` may be written over.
     size_t Put(std::string_view rest, char*& out)
     {
         const unsigned char c = static_cast<unsigned char>(rest[0]);
@@ -134,8 +139,10 @@ private:
     static size_t Write(uint32_t entry, size_t bytes, char*& out)
     {
         if (entry == kUndecodable) return 0;
-        const size_t n = entry >> 24;
-        for (size_t k = 0; k < n; ++k) *out++ = static_cast<char>((entry >> (8 * k)) & 0xFF);
+        out[0] = static_cast<char>(entry & 0xFF);
+        out[1] = static_cast<char>((entry >> 8) & 0xFF);
+        out[2] = static_cast<char>((entry >> 16) & 0xFF);
+        out += entry >> 24;
         return bytes;
     }
 
@@ -143,19 +150,35 @@ private:
     uint32_t pairs_[0x80 * 256] = {};   // by first byte from 0x80 on and second byte
 };
 
+// The length of the run of ASCII at the start of the text, which passes as it is: it
+// is copied to `out` on the way, 16 bytes at a time where the text has them (the bytes
+// copied beyond the run are written over next).
+size_t CopyAscii(std::string_view text, char* out)
+{
+    size_t n = 0;
+#if defined(__SSE2__)
+    for (; n + 16 <= text.size(); n += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + n));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), block);
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(block));
+        if (high != 0) return n + static_cast<size_t>(__builtin_ctz(high));
+    }
+#endif
+    for (; n < text.size() && static_cast<unsigned char>(text[n]) < 0x80; ++n) out[n] = text[n];
+    return n;
+}
+
 std::string ShownUtf8Fast(std::string_view cp932)
 {
     // Kept per thread, and only by the threads that show text in bulk.
     thread_local std::unique_ptr<Utf8Characters> characters;
     if (!characters) characters = std::make_unique<Utf8Characters>();
-    // No cp932 byte becomes more than three bytes of UTF-8 (U+FFFD included).
-    std::string shown(cp932.size() * 3, '\0');
+    // No cp932 byte becomes more than three bytes of UTF-8 (U+FFFD included); a
+    // character's bytes are written four at a time.
+    std::string shown(cp932.size() * 3 + 4, '\0');
     char* out = shown.data();
     while (!cp932.empty()) {
-        // A run of ASCII passes as it is.
-        size_t ascii = 0;
-        while (ascii < cp932.size() && static_cast<unsigned char>(cp932[ascii]) < 0x80) ++ascii;
-        std::memcpy(out, cp932.data(), ascii);
+        const size_t ascii = CopyAscii(cp932, out);
         out += ascii;
         cp932.remove_prefix(ascii);
         if (cp932.empty()) break;

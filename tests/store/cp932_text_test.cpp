@@ -45,7 +45,8 @@ TEST(Cp932Text, ShownTextNeverFails)
 
 // The UTF-8 for showing decodes character by character from what it learnt; the UTF-16
 // one converts whole texts. Both agree on every pair of bytes and on long texts of
-// any bytes, ASCII, double-byte characters and bytes that do not decode among them.
+// any bytes, ASCII (in short and long runs), double-byte characters and bytes that do
+// not decode among them.
 TEST(Cp932Text, ShownUtf8AgreesWithTheWholeTextConversion)
 {
     for (int c = 0; c < 256; ++c) {
@@ -63,6 +64,8 @@ TEST(Cp932Text, ShownUtf8AgreesWithTheWholeTextConversion)
         for (int i = 0; i < 300; ++i) {
             seed = seed * 1103515245u + 12345u;
             const unsigned r = seed >> 16;
+            // Every other round has runs of ASCII longer than a block of 16.
+            if (round % 2 == 1 && r % 3 == 0) s.append(16 + r % 25, static_cast<char>('a' + r % 26));
             s += static_cast<char>(r % 3 == 0 ? 'a' + r % 26 : r % 3 == 1 ? 0x81 + r % 30 : r % 256);
         }
         ASSERT_EQ(ShownUtf8(s), FileNameOf(ShownUtf16(s))) << round;
