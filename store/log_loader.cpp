@@ -165,7 +165,10 @@ private:
     const CompiledPattern search_;   // compiled once for every line of the file
 
     MFile* file_ = nullptr;
-    char line_[kJoinedLineBytes + 2] = {};
+    // The line being read: in the reader's buffer, or in joinedLine_ when a cut header
+    // line was joined with its next piece.
+    char* line_ = nullptr;
+    char joinedLine_[kJoinedLineBytes + 2] = {};
     int lineNo_ = 0;
     int first_ = 0;
     bool matched_ = false;
@@ -222,14 +225,12 @@ void Loader::RestartHere(const ParseLine& p)
     }
 }
 
-// Reads the next line into line_, applies the first-byte and joined-line rules.
+// Takes the next line as line_ (NUL-terminated), applies the first-byte and joined-line
+// rules.
 bool Loader::ReadLine(ParseLine& p)
 {
-    const char* bytes = nullptr;
-    int len = file_->NextLine(bytes);
+    int len = file_->NextWritableLine(line_);
     if (len == 0) return false;
-    std::memcpy(line_, bytes, static_cast<size_t>(len));
-    line_[len] = '\0';
     ++lineNo_;
     joined_ = false;
 
@@ -242,11 +243,14 @@ bool Loader::ReadLine(ParseLine& p)
     const bool joinable = (line_[0] == '=' && line_[1] == '=' && line_[2] == '=' && line_[3] == ' ') ||
                           (line_[0] == '@' && line_[1] == '@' && line_[2] == '@');
     if (joinable && line_[len - 1] != '\n') {
+        // The next piece may lie in the reader's next buffer: the line is copied first.
+        std::memcpy(joinedLine_, line_, static_cast<size_t>(len) + 1);
+        line_ = joinedLine_;
         const char* more = nullptr;
         if (int extra = file_->NextLine(more)) {
-            std::memcpy(line_ + len, more, static_cast<size_t>(extra));
+            std::memcpy(joinedLine_ + len, more, static_cast<size_t>(extra));
             len += extra;
-            line_[len] = '\0';
+            joinedLine_[len] = '\0';
             ++lineNo_;
             joined_ = true;
         }

@@ -33,15 +33,23 @@ public:
     // Copies the next line (NUL-terminated, at most 82 bytes) into buffer, which must
     // hold kMaxLineBytes + 1 bytes. Returns its length, 0 at the end.
     int GetLine(char* buffer);
-    // The next line without copying: `line` points into the reader's buffer and stays
-    // valid until the next call; the bytes are not NUL-terminated. Returns its length
-    // (at most 82), 0 at the end.
+    // The next line without copying: `line` points into the reader's buffer, where a
+    // NUL follows it, and stays valid until the next call. Returns its length (at most
+    // 82), 0 at the end.
     int NextLine(const char*& line)
+    {
+        char* text = nullptr;
+        const int n = NextWritableLine(text);
+        if (n > 0) line = text;
+        return n;
+    }
+    // The same line, which its user may change in place up to its NUL.
+    int NextWritableLine(char*& line)
     {
         if (lineIndex_ == lineCount_ && !TakePiece()) return 0;
         const int n = lengths_[lineIndex_++];
         line = cursor_;
-        cursor_ += n;
+        cursor_ += n + 1;
         position_ += n;
         return n;
     }
@@ -64,7 +72,7 @@ private:
     int fd_ = -1;
     std::string fileName_;
     std::unique_ptr<ReadAhead> pieces_;
-    const char* cursor_ = nullptr;
+    char* cursor_ = nullptr;
     const uint8_t* lengths_ = nullptr;
     size_t lineIndex_ = 0;
     size_t lineCount_ = 0;

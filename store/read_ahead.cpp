@@ -22,8 +22,9 @@ namespace {
 // themselves cost nothing.
 constexpr size_t kPieceBytes = 128 * 1024;
 
-// The line-end scan reads whole blocks of 16 bytes, past the last valid byte.
-constexpr size_t kScanSlack = 16;
+// The line-end scan and the copy of the lines read and write whole blocks of 16 bytes,
+// past the last valid byte.
+constexpr size_t kBlockSlack = 16;
 
 std::atomic<size_t> gPieceBytes{0};
 std::atomic<int> gFailNth{0};
@@ -105,6 +106,24 @@ size_t CutLines(const char* text, size_t size, uint8_t* lengths, size_t& cut)
     return count;
 }
 
+// Copies the lines out of `from`, each followed by a NUL.
+void CopyLines(char* to, const char* from, const uint8_t* lengths, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const size_t n = lengths[i];
+#if defined(__SSE2__)
+        for (size_t at = 0; at < n; at += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+#else
+        std::memcpy(to, from, n);
+#endif
+        to[n] = '\0';
+        to += n + 1;
+        from += n;
+    }
+}
+
 }  // namespace
 
 void SetReadPieceBytes(size_t bytes) { gPieceBytes.store(bytes); }
@@ -130,14 +149,16 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
     bufferCount_ = unread_ > static_cast<int64_t>(pieceBytes_) ? std::max(buffers, 1) : 1;
     buffers_.reset(new (std::nothrow) Buffer[static_cast<size_t>(bufferCount_)]);
     if (!buffers_) return;
-    // Room for the part of a line carried from the piece before, the piece, the two
-    // bytes of a completed line end and the slack of the scan; a line has a byte at least.
-    const size_t textBytes = kMaxLineBytes + pieceBytes_ + 2 + kScanSlack;
-    const size_t lineSlots = kMaxLineBytes + pieceBytes_ + 2;
+    // Room for the part of a line carried from the piece before, the piece and the two
+    // bytes of a completed line end; as many lines at most, since a line has a byte at
+    // least, and a NUL after each.
+    const size_t readBytes = kMaxLineBytes + pieceBytes_ + 2;
+    read_.reset(new (std::nothrow) char[readBytes + kBlockSlack]());
+    if (!read_) return;
     for (int i = 0; i < bufferCount_; ++i) {
         Buffer& b = buffers_[static_cast<size_t>(i)];
-        b.text.reset(new (std::nothrow) char[textBytes]());
-        b.lengths.reset(new (std::nothrow) uint8_t[lineSlots]);
+        b.text.reset(new (std::nothrow) char[2 * readBytes + kBlockSlack]);
+        b.lengths.reset(new (std::nothrow) uint8_t[readBytes]);
         if (!b.text || !b.lengths) return;
         b.piece.text = b.text.get();
         b.piece.lengths = b.lengths.get();
@@ -177,9 +198,8 @@ bool ReadAhead::ReadSource(char* dest, size_t want, size_t& got)
 
 void ReadAhead::Fill(Buffer& buffer)
 {
-    char* text = buffer.text.get();
+    char* text = read_.get();
     LinePiece& piece = buffer.piece;
-    std::memcpy(text, carry_, carried_);
     size_t size = carried_;
     const size_t want = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(pieceBytes_)));
     size_t got = 0;
@@ -200,8 +220,9 @@ void ReadAhead::Fill(Buffer& buffer)
     piece.nulSeen = std::memchr(text, '\0', size) != nullptr;
     size_t cut = 0;
     piece.lineCount = CutLines(text, size, buffer.lengths.get(), cut);
+    CopyLines(buffer.text.get(), text, buffer.lengths.get(), piece.lineCount);
     carried_ = size - cut;
-    std::memcpy(carry_, text + cut, carried_);
+    std::memmove(text, text + cut, carried_);
     piece.last = ended_;
 }
 

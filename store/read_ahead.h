@@ -2,9 +2,10 @@
 // Reading a window of a file ahead of its reader: the window is read in pieces into a
 // small ring of buffers and each piece is cut into lines of at most 82 bytes with their
 // line ends, on a thread of its own while the lines of the pieces before are used. The
-// part of a line left at the end of a piece is carried to the head of the next, so that
-// every line lies whole in one piece. A window of one piece is read and cut where it is
-// opened, without a thread.
+// part of a line left at the end of a piece is carried to the next, so that every line
+// lies whole in one piece, and each line is copied out with a NUL after it, so that its
+// user may read and change it in place. A window of one piece is read and cut where it
+// is opened, without a thread.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,8 @@ constexpr int kMaxLineBytes = 82;
 
 // The whole lines cut from one read.
 struct LinePiece {
-    const char* text = nullptr;   // the lines, one after the other
-    const uint8_t* lengths = nullptr;   // the byte length of each line
+    char* text = nullptr;      // the lines, one after the other, each followed by a NUL
+    const uint8_t* lengths = nullptr;   // the byte length of each line, its NUL not counted
     size_t lineCount = 0;
     bool nulSeen = false;      // a NUL byte lies among the lines
     bool readFailed = false;   // the read that followed these lines failed
@@ -68,7 +69,8 @@ private:
     size_t pieceBytes_;
     bool allocated_ = false;
     bool ended_ = false;        // the piece holding the window's last line was filled
-    char carry_[kMaxLineBytes] = {};
+    // The bytes as read, the part of a line carried from the piece before at its head.
+    std::unique_ptr<char[]> read_;
     size_t carried_ = 0;
 
     std::unique_ptr<Buffer[]> buffers_;

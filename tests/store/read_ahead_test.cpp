@@ -62,15 +62,20 @@ std::string AssortedLines(size_t bytes)
 struct LinesRead {
     std::vector<std::string> lines;
     bool positionsFollow = true;   // Position() moved by each line's length
+    bool nulAfterEach = true;      // a NUL followed each line in the reader's buffer
 };
 
+// The lines as the loader takes them: each is changed in place once it was read, which
+// must leave the lines after it as they are.
 LinesRead ReadAll(MFile& f)
 {
     LinesRead got;
     int64_t position = f.Position();
-    const char* line = nullptr;
-    while (int n = f.NextLine(line)) {
+    char* line = nullptr;
+    while (int n = f.NextWritableLine(line)) {
         got.lines.emplace_back(line, static_cast<size_t>(n));
+        if (line[n] != '\0') got.nulAfterEach = false;
+        std::memset(line, 'Z', static_cast<size_t>(n));
         position += n;
         if (f.Position() != position) got.positionsFollow = false;
     }
@@ -102,6 +107,7 @@ TEST_F(ReadAheadTest, LinesAcrossPieceBoundariesAreTheLinesOfTheWholeWindow)
         const LinesRead got = ReadAll(f);
         EXPECT_EQ(got.lines, want);
         EXPECT_TRUE(got.positionsFollow);
+        EXPECT_TRUE(got.nulAfterEach);
         EXPECT_EQ(f.Position(), static_cast<int64_t>(bytes.size()) + 2);
         EXPECT_TRUE(f.IsValid());
 
