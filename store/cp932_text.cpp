@@ -181,14 +181,16 @@ std::string ShownUtf8Fast(std::string_view cp932)
         const size_t ascii = CopyAscii(cp932, out);
         out += ascii;
         cp932.remove_prefix(ascii);
-        if (cp932.empty()) break;
-        size_t done = characters->Put(cp932, out);
-        if (done == 0) {
-            std::memcpy(out, "\xEF\xBF\xBD", 3);
-            out += 3;
-            done = UndecodableLength(cp932);
+        // Then the characters up to the next ASCII one.
+        while (!cp932.empty() && static_cast<unsigned char>(cp932[0]) >= 0x80) {
+            size_t done = characters->Put(cp932, out);
+            if (done == 0) {
+                std::memcpy(out, "\xEF\xBF\xBD", 3);
+                out += 3;
+                done = UndecodableLength(cp932);
+            }
+            cp932.remove_prefix(done);
         }
-        cp932.remove_prefix(done);
     }
     shown.resize(static_cast<size_t>(out - shown.data()));
     return shown;

@@ -937,8 +937,17 @@ struct CompiledPattern::Program {
     // At most a few further required sets, each as the bytes of its members.
     std::vector<RequiredSet> required;
 
+    // A pattern without choices (no alternatives, no repetitions) is the chain of its
+    // nodes up to the match: the answer at a start position is that chain read from
+    // there, and the first start position where it reads through is the match.
+    bool chained = false;
+    std::vector<int> chain;
+    int chainCharacters = 0;   // the characters that the chain consumes
+
     size_t FirstPossibleStart(const unsigned char* text, size_t length) const;
     int Run(const unsigned char* t, size_t length, size_t from, MatchResult* result) const;
+    int RunChain(const unsigned char* t, size_t length, size_t from, MatchResult* result) const;
+    bool ChainReadsAt(const unsigned char* t, size_t at, size_t* end) const;
 };
 
 namespace {
@@ -1028,6 +1037,16 @@ CompiledPattern::CompiledPattern(const char* pattern) : program_(std::make_uniqu
     program.nodes = work.nodes;
     program.ranges = work.ranges;
     program.firstNodes = work.firstNodes;
+    program.chained = true;
+    for (int index = program.start; program.nodes[index].op != Op::Match; index = program.nodes[index].next) {
+        const Op op = program.nodes[index].op;
+        if (op == Op::Split || op == Op::Repeat) {
+            program.chained = false;
+            break;
+        }
+        program.chain.push_back(index);
+        if (op != Op::End) ++program.chainCharacters;
+    }
     program.valid = true;
 }
 
@@ -1047,7 +1066,51 @@ int CompiledPattern::Match(const char* text, size_t length, MatchResult* result)
     const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
     const size_t from = program.FirstPossibleStart(t, length);
     if (from == kNowhere) return 0;
+    if (program.chained) return program.RunChain(t, length, from, result);
     return program.Run(t, length, from, result);
+}
+
+bool CompiledPattern::Program::ChainReadsAt(const unsigned char* t, size_t at, size_t* end) const
+{
+    for (int index : chain) {
+        const Node& n = nodes[index];
+        if (n.op == Op::End) {
+            if (t[at] != 0) return false;
+            continue;
+        }
+        if (t[at] == 0) return false;
+        const Character ch = ReadCharacter(t + at);
+        if (!Consumes(n, ranges, ch.code)) return false;
+        at += static_cast<size_t>(ch.length);
+    }
+    *end = at;
+    return true;
+}
+
+// The start positions from `from` on, one character at a time (or from one beginning
+// character to the next), including the end of the text; with a leading "^" only the
+// first.
+int CompiledPattern::Program::RunChain(const unsigned char* t, size_t length, size_t from, MatchResult* result) const
+{
+    const bool skipping = !beginning.empty() && !anchored;
+    for (size_t at = from;;) {
+        if (skipping) {
+            at = FirstBeginningOf(t, at, length, beginning.front());
+            if (at == kNowhere) return 0;
+        }
+        size_t end = 0;
+        if (ChainReadsAt(t, at, &end)) {
+            if (result != nullptr) {
+                result->byteColumn = static_cast<int>(at);
+                result->charColumn = CountCharacters(t, t + at);
+                result->byteLength = static_cast<int>(end - at);
+                result->charLength = chainCharacters;
+            }
+            return 1;
+        }
+        if (anchored || t[at] == 0) return 0;
+        at += static_cast<size_t>(ReadCharacter(t + at).length);
+    }
 }
 
 // No match begins before the first beginning character, and every match holds a
