@@ -152,6 +152,7 @@ private:
     int Detect(ParseLine& p) const
     {
         Prepare(p);
+        if (lineStartsNothing_ && rules_.startsNothingHolds(ctx_)) return 0;
         return rules_.detectStart(p);
     }
 
@@ -179,6 +180,8 @@ private:
     Article dropped_{};
     bool droppedValid_ = false;
     bool joined_ = false;
+    // The reader found that the line starts nothing, and the line is still as it was read.
+    bool lineStartsNothing_ = false;
     bool notSearched_ = false;   // a recogniser asked that this line is not searched
     bool reopenedThisLine_ = false;
     bool outOfMemory_ = false;
@@ -195,6 +198,7 @@ void Loader::Prepare(ParseLine& p) const
 void Loader::Call(void (*fn)(ParseLine&), ParseLine& p)
 {
     if (fn == nullptr) return;
+    lineStartsNothing_ = false;   // a recogniser may change the line
     Prepare(p);
     fn(p);
     HonourRequests(p);
@@ -203,6 +207,7 @@ void Loader::Call(void (*fn)(ParseLine&), ParseLine& p)
 int Loader::Call(int (*fn)(ParseLine&), ParseLine& p)
 {
     if (fn == nullptr) return 0;
+    lineStartsNothing_ = false;   // a recogniser may change the line
     Prepare(p);
     const int answer = fn(p);
     HonourRequests(p);
@@ -233,10 +238,14 @@ bool Loader::ReadLine(ParseLine& p)
     if (len == 0) return false;
     ++lineNo_;
     joined_ = false;
+    bool asRead = true;
 
     // A lone control or high byte before the line end reads as a blank.
     const unsigned char c0 = static_cast<unsigned char>(line_[0]);
-    if ((c0 < 0x1F || c0 >= 0x80) && line_[1] == '\r') line_[0] = ' ';
+    if ((c0 < 0x1F || c0 >= 0x80) && line_[1] == '\r') {
+        line_[0] = ' ';
+        asRead = false;
+    }
 
     // "=== " and "@@@" header lines cut by the 82-byte limit are joined with their next
     // piece once.
@@ -246,6 +255,7 @@ bool Loader::ReadLine(ParseLine& p)
         // The next piece may lie in the reader's next buffer: the line is copied first.
         std::memcpy(joinedLine_, line_, static_cast<size_t>(len) + 1);
         line_ = joinedLine_;
+        asRead = false;
         const char* more = nullptr;
         if (int extra = file_->NextLine(more)) {
             std::memcpy(joinedLine_ + len, more, static_cast<size_t>(extra));
@@ -260,6 +270,7 @@ bool Loader::ReadLine(ParseLine& p)
     // looked through for one only once the file showed one.
     const void* nul = file_->NulSeen() ? std::memchr(line_, '\0', static_cast<size_t>(len)) : nullptr;
     p.length = nul != nullptr ? static_cast<int>(static_cast<const char*>(nul) - line_) : len;
+    lineStartsNothing_ = asRead && nul == nullptr && file_->LineTestPassed();
     p.offset = file_->Position() - len;
     p.lineNo = lineNo_;
     return true;
@@ -519,7 +530,8 @@ void Loader::SearchLine(const ParseLine& p, int lineClass)
 
 int Loader::Run(const std::string& fileName)
 {
-    MFile file(fileName, 0, 0);
+    // The reader asks the start detectors' first test of every line ahead.
+    MFile file(fileName, 0, 0, rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr);
     if (!file.IsValid()) return 0;
     file_ = &file;
 
@@ -580,7 +592,7 @@ const KindRules* RulesFor(int32_t kind)
 
 const ParserRules& ServiceRules()
 {
-    static const ParserRules rules{DetectStart, RulesFor};
+    static const ParserRules rules{DetectStart, RulesFor, LineStartsNothing, StartsNothingHolds};
     return rules;
 }
 

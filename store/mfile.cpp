@@ -22,7 +22,8 @@ constexpr int kReadAheadBuffers = 4;
 
 }  // namespace
 
-MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : fileName_(fileName), position_(start)
+MFile::MFile(const std::string& fileName, int64_t start, int64_t length, LineTest test)
+    : fileName_(fileName), position_(start)
 {
     RegularFile opened(fileName);
     if (!opened.IsOpen()) {
@@ -53,7 +54,7 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length) : fileN
         ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
         return;
     }
-    pieces_.reset(new (std::nothrow) ReadAhead(ByteSource{fd_, nullptr}, want, ReadPieceBytes(), kReadAheadBuffers));
+    pieces_.reset(new (std::nothrow) ReadAhead(ByteSource{fd_, nullptr}, want, ReadPieceBytes(), kReadAheadBuffers, test));
     if (!pieces_ || !pieces_->IsAllocated()) {
         ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
         return;
@@ -66,7 +67,7 @@ MFile::MFile(WholeText whole)
 {
     const std::string& text = whole.text;
     pieces_.reset(new (std::nothrow)
-                      ReadAhead(ByteSource{-1, text.data()}, static_cast<int64_t>(text.size()), text.size(), 1));
+                      ReadAhead(ByteSource{-1, text.data()}, static_cast<int64_t>(text.size()), text.size(), 1, nullptr));
     if (!pieces_ || !pieces_->IsAllocated()) return;
     valid_ = true;
     TakePiece();

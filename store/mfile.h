@@ -19,8 +19,9 @@ extern const char kLogTooLargeMessage[];
 class MFile {
 public:
     // The window of `length` + 1 bytes at `start` (the rest of the file when `length`
-    // is 0). Its first piece is read here; the others ahead of the lines.
-    MFile(const std::string& fileName, int64_t start, int64_t length);
+    // is 0). Its first piece is read here; the others ahead of the lines, with `test`
+    // asked of every line there (see LineTestPassed).
+    MFile(const std::string& fileName, int64_t start, int64_t length, LineTest test = nullptr);
     // The lines of a text already read whole (a macro file), handed out the same way.
     struct WholeText {
         const std::string& text;
@@ -47,12 +48,17 @@ public:
     int NextWritableLine(char*& line)
     {
         if (lineIndex_ == lineCount_ && !TakePiece()) return 0;
-        const int n = lengths_[lineIndex_++];
+        const uint8_t length = lengths_[lineIndex_++];
+        const int n = length & ~kLineTestPassed;
+        testPassed_ = (length & kLineTestPassed) != 0;
         line = cursor_;
         cursor_ += n + 1;
         position_ += n;
         return n;
     }
+    // The answer of the line test for the last line returned, as the reader found the
+    // line (false without a test).
+    bool LineTestPassed() const { return testPassed_; }
     // Absolute file offset just after the last line returned.
     int64_t Position() const { return position_; }
     // False when the file could not be opened or a read of it failed; a read that
@@ -76,6 +82,7 @@ private:
     const uint8_t* lengths_ = nullptr;
     size_t lineIndex_ = 0;
     size_t lineCount_ = 0;
+    bool testPassed_ = false;
     bool nulSeen_ = false;
     int64_t position_ = 0;
     bool valid_ = false;

@@ -126,6 +126,15 @@ void CopyLines(char* to, const char* from, const uint8_t* lengths, size_t count)
 
 }  // namespace
 
+void ReadAhead::TestLines(const char* text, uint8_t* lengths, size_t count) const
+{
+    for (size_t i = 0; i < count; ++i) {
+        const int n = lengths[i];
+        if (test_(text, n)) lengths[i] = static_cast<uint8_t>(n | kLineTestPassed);
+        text += n + 1;
+    }
+}
+
 void SetReadPieceBytes(size_t bytes) { gPieceBytes.store(bytes); }
 
 size_t ReadPieceBytes()
@@ -141,8 +150,8 @@ void SetReadFault(int failNth, int error)
     gFailNth.store(failNth);
 }
 
-ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers)
-    : source_(source), unread_(bytes > 0 ? bytes : 0)
+ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineTest test)
+    : source_(source), test_(test), unread_(bytes > 0 ? bytes : 0)
 {
     pieceBytes_ = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(std::max<size_t>(pieceBytes, 1))));
     // A window of one piece needs one buffer and no thread.
@@ -221,6 +230,7 @@ void ReadAhead::Fill(Buffer& buffer)
     size_t cut = 0;
     piece.lineCount = CutLines(text, size, buffer.lengths.get(), cut);
     CopyLines(buffer.text.get(), text, buffer.lengths.get(), piece.lineCount);
+    if (test_ != nullptr) TestLines(buffer.text.get(), buffer.lengths.get(), piece.lineCount);
     carried_ = size - cut;
     std::memmove(text, text + cut, carried_);
     piece.last = ended_;

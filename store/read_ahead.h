@@ -18,10 +18,18 @@ namespace miruka {
 
 constexpr int kMaxLineBytes = 82;
 
+// A question about a line (`length` bytes, NUL-terminated) answered for every line on
+// the thread that reads ahead: a plain function of the line's bytes.
+using LineTest = bool (*)(const char* text, int length);
+// A line's length and, in its high bit, the answer of the line test.
+constexpr uint8_t kLineTestPassed = 0x80;
+static_assert(kMaxLineBytes < kLineTestPassed, "a line's length leaves the high bit free");
+
 // The whole lines cut from one read.
 struct LinePiece {
     char* text = nullptr;      // the lines, one after the other, each followed by a NUL
-    const uint8_t* lengths = nullptr;   // the byte length of each line, its NUL not counted
+    const uint8_t* lengths = nullptr;   // the byte length of each line, its NUL not
+                                        // counted, with kLineTestPassed
     size_t lineCount = 0;
     bool nulSeen = false;      // a NUL byte lies among the lines
     bool readFailed = false;   // the read that followed these lines failed
@@ -38,8 +46,9 @@ struct ByteSource {
 class ReadAhead {
 public:
     // `bytes` of `source` in pieces of at most `pieceBytes`, through `buffers` buffers
-    // (at least 2 for reading ahead). The first piece is read here.
-    ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers);
+    // (at least 2 for reading ahead), with `test` asked of every line (may be null).
+    // The first piece is read here.
+    ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineTest test);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -60,11 +69,13 @@ private:
     };
 
     void Fill(Buffer& buffer);
+    void TestLines(const char* text, uint8_t* lengths, size_t count) const;
     bool ReadSource(char* dest, size_t want, size_t& got);
     void ReadPieces();
     void StopReading();
 
     ByteSource source_;
+    LineTest test_;
     int64_t unread_;            // bytes of the window not read yet
     size_t pieceBytes_;
     bool allocated_ = false;

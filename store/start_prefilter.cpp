@@ -74,10 +74,14 @@ bool DigitsMayStart(const char* s, int n)
 
 bool StartsNothing(const ParseLine& p)
 {
-    // The HP name is read from the lines after its prompt, whatever they hold.
-    if (p.ctx.niftyStep == 130 || p.ctx.niftyStep == 131) return false;
-    const char* s = p.text;
-    const int n = TextLength(p);
+    return StartsNothingHolds(p.ctx) && LineStartsNothing(p.text, TextLength(p));
+}
+
+// The HP name is read from the lines after its prompt, whatever they hold.
+bool StartsNothingHolds(const ParserContext& ctx) { return ctx.niftyStep != 130 && ctx.niftyStep != 131; }
+
+bool LineStartsNothing(const char* s, int n)
+{
     const unsigned char c0 = ByteAt(s, n, 1);
     switch (kTable.of[c0]) {
     case 1: return false;

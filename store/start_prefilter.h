@@ -10,5 +10,11 @@ namespace miruka {
 // True when every start detector answers 0 for the line and changes nothing; false
 // when one of them may take it (the detectors then decide).
 bool StartsNothing(const ParseLine& p);
+// The same answer from a line's own bytes (`length` bytes, NUL-terminated): a plain
+// function of the bytes, which the line reader asks ahead of the parser. It holds in
+// the states of the parser that StartsNothingHolds accepts.
+bool LineStartsNothing(const char* text, int length);
+// False in the steps of NIFTY-Serve's HP name (130, 131), where any line may be taken.
+bool StartsNothingHolds(const ParserContext& ctx);
 
 }  // namespace miruka

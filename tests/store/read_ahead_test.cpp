@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "store/article_base.h"
+#include "store/log_loader.h"
+#include "store/parser_context.h"
 #include "store/mfile.h"
 #include "store/store_messages.h"
 #include "tests/store/fixture_log.h"
@@ -290,6 +292,60 @@ TEST_F(ReadAheadTest, AFileThatShrinksWhileReadJustEnds)
     bool aFirstPart = false;
     for (size_t k = 64; k <= bytes.size() && !aFirstPart; ++k) aFirstPart = got.lines == LinesByTheRule(bytes.substr(0, k));
     EXPECT_TRUE(aFirstPart);
+}
+
+// ---------------------------------------------------------------------------
+// The answer of the start detectors' first test, asked by the reader ahead of the
+// loop: the loop takes it only for a line as the reader found it.
+
+// Kind 1 opens its body at once; a start line with "HOLD" puts the parser in a state
+// where the reader's answer does not hold.
+void VerdictStart(ParseLine& p) { p.ctx.niftyStep = std::strstr(p.text, "HOLD") != nullptr ? 7 : 0; }
+int VerdictBody(ParseLine&) { return kBody; }
+const KindRules kVerdictKind{1, VerdictStart, VerdictBody, nullptr, nullptr, nullptr, nullptr, nullptr};
+const KindRules* VerdictRules(int32_t kind) { return kind == 1 ? &kVerdictKind : nullptr; }
+
+// Starts: "START", and lines that only the loop's changes or the parser's state make
+// starts; a "Q" line would start one too, but the reader's answer for it is "nothing".
+int VerdictDetect(ParseLine& p)
+{
+    const char* s = p.text;
+    const int n = TextLength(p);
+    const bool start = std::strncmp(s, "START", 5) == 0 ||
+                       (s[0] == ' ' && s[1] == '\r') ||                          // a lone byte read as a blank
+                       (std::strncmp(s, "=== ", 4) == 0 && n > kMaxLineBytes) ||  // a joined line
+                       (s[0] == 'T' && n <= 5) ||                                // a line cut by its NUL
+                       (s[0] == 'Z' && p.ctx.niftyStep == 7) || s[0] == 'Q';
+    return start ? 1 : 0;
+}
+bool VerdictStartsNothing(const char* text, int) { return std::strncmp(text, "START", 5) != 0; }
+bool VerdictHolds(const ParserContext& ctx) { return ctx.niftyStep != 7; }
+
+TEST_F(ReadAheadTest, TheReadersAnswerCountsOnlyForALineAsItWasRead)
+{
+    // The line after each start is its header line.
+    const std::string log = std::string("START 1\r\nbody\r\n") +                  // line 1
+                            "\x85\r\nbody\r\n" +                                 // 3
+                            "=== " + std::string(90, 'x') + "\r\nbody\r\n" +     // 5 and 6
+                            std::string("T\0abcdefgh\r\nbody\r\n", 18) +         // 8
+                            "START HOLD\r\nbody\r\n" +                            // 10
+                            "Zed\r\nbody\r\n" +                                  // 12, which ends the hold
+                            "Zed\r\nQ line\r\nbody\r\n";
+    const std::string path = WriteTempFile("verdicts.log", log);
+    SetReadPieceBytes(16);   // the lines lie in pieces that are read ahead
+
+    const ParserRules trusting{VerdictDetect, VerdictRules, VerdictStartsNothing, VerdictHolds};
+    ArticleBase base;
+    ASSERT_EQ(LoadLogWithRules(base, path, 0, 0, "", trusting), 1);
+    std::vector<int> firstLines;
+    for (int i = 0; i < base.Count(); ++i) firstLines.push_back(base.At(i)->firstLine);
+    EXPECT_EQ(firstLines, (std::vector<int>{1, 3, 5, 8, 10, 12}));
+
+    // Asked of every line, the detectors take the "Q" line as well.
+    const ParserRules asking{VerdictDetect, VerdictRules};
+    ArticleBase all;
+    ASSERT_EQ(LoadLogWithRules(all, path, 0, 0, "", asking), 1);
+    EXPECT_EQ(all.Count(), 7);
 }
 
 }  // namespace
