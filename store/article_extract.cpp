@@ -78,6 +78,7 @@ ExtractResult ExtractMarked(ArticleBase& store, const LoadedFileTable& files, co
     std::vector<int> written;
     std::vector<int> intoItself;
     ArticleCopyRules rules;
+    rules.serviceLinesLeftOut = true;
     rules.classThreeRule = true;
     rules.withoutIsh = request.withoutIsh;
     rules.padShortArticle = true;
@@ -93,9 +94,8 @@ ExtractResult ExtractMarked(ArticleBase& store, const LoadedFileTable& files, co
             intoItself.push_back(i);
             continue;
         }
-        if (!WriteCommandEcho(store.CommandEcho(a.kind, i), copyState, out, lines)) failed = true;
-        const CopyResult copy = failed ? CopyResult::kWriteFailed
-                                       : CopyArticleText(a, log, rules, copyState, out, lines, nullptr);
+        const CopyResult copy =
+            CopyArticleText(a, log, store.CommandEcho(a.kind, i), rules, copyState, out, lines, nullptr);
         if (copy == CopyResult::kUnreadable) {
             result.message = kCouldNotOpen;
             result.detail = log.empty() ? std::string("no log for the article") : Detail(log, 0);

@@ -166,15 +166,16 @@ bool LogRewriter::RewriteLog(int k, int count)
         return Stop(kCouldNotAppend, Detail(temp.Path(), temp.Error()), k);
     if (!temp.SetMode(st.st_mode & 07777)) return WriteFailure(temp, k);
 
-    ArticleCopyRules rules;   // class 1 left out, no class-3 rule, no ISH test
+    // A kept article stays as it was: all of its lines are copied, the service's too.
+    ArticleCopyRules rules;
+    rules.echoOnlyWhereCut = true;
     ArticleCopyState copyState;
     int64_t lines = 0;
     std::vector<CopiedText> places(kept.size());
     for (size_t n = 0; n < kept.size(); ++n) {
         const Article& a = *store_.At(kept[n]);
-        if (!WriteCommandEcho(store_.CommandEcho(a.kind, kept[n]), copyState, temp, lines))
-            return WriteFailure(temp, k);
-        const CopyResult copy = CopyArticleText(a, log, rules, copyState, temp, lines, &places[n]);
+        const CopyResult copy =
+            CopyArticleText(a, log, store_.CommandEcho(a.kind, kept[n]), rules, copyState, temp, lines, &places[n]);
         if (copy == CopyResult::kWriteFailed) return WriteFailure(temp, k);
         if (copy == CopyResult::kUnreadable) {
             temp.Close();

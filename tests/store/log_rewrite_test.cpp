@@ -10,6 +10,7 @@
 #include "store/display_orders.h"
 #include "store/file_steps.h"
 #include "store/log_rewrite.h"
+#include "tests/store/fixture_log.h"
 #include "tests/store/log_files_fixture.h"
 
 namespace miruka::testing {
@@ -79,6 +80,48 @@ TEST(LogRewrite, KeepsTheClassThreeLineThatAnExtractLeavesOut)
     s.At(1).state = kStateDeleted;
     ASSERT_TRUE(Rewrite(s).finished);
     EXPECT_EQ(Bytes(dir / "LOG1.TXT"), paged);
+}
+
+// The forum entry screen, its notices and tables of contents, with the commands typed
+// between them (service lines of class 1, which an extract leaves out): taking out the
+// message-corner notices leaves the other articles byte for byte as they lay, with no
+// echo before those that follow on one another in the log.
+TEST(LogRewrite, KeepsEveryByteOfTheKeptArticlesTheServiceLinesToo)
+{
+    LogDir dir;
+    std::string original;
+    ASSERT_TRUE(ReadWholeFile(FixtureLogPath("nifty_forum_entry"), original));
+    LoadedStore s = LoadStore({dir.Write("ENTRY.LOG", original)});
+    ASSERT_EQ(s.Count(), 5);
+    const Article deleted = s.At(1);
+    ASSERT_EQ(deleted.kind, 20);
+    s.At(1).state = kStateDeleted;
+    ASSERT_TRUE(Rewrite(s).finished);
+    EXPECT_EQ(Bytes(dir / "ENTRY.LOG"),
+              original.substr(0, deleted.offset) + original.substr(deleted.offset + deleted.length + 1));
+    EXPECT_EQ(LoadStore({dir / "ENTRY.LOG"}).Count(), 4);
+}
+
+// Each rewrite writes the text of the articles it keeps as it found it: what it adds
+// after a SIG entry (the menu line) is not added a second time by the next one.
+TEST(LogRewrite, ASecondRewriteKeepsTheTextOfTheFirst)
+{
+    LogDir dir;
+    std::string entries;
+    ASSERT_TRUE(ReadWholeFile(FixtureLogPath("pcvan_sig_entry"), entries));
+    const std::string log = dir.Write("LOG1.TXT", entries + PcvanMail(1) + PcvanMail(2));
+    LoadedStore s = LoadStore({log});
+    ASSERT_EQ(s.Count(), 5);
+    s.At(3).state = kStateDeleted;
+    ASSERT_TRUE(Rewrite(s).finished);
+    const std::string first = Bytes(log);
+    ASSERT_NE(first.find("このＳＩＧについて"), std::string::npos);
+
+    LoadedStore again = LoadStore({log});
+    ASSERT_EQ(again.Count(), 4);
+    again.At(3).state = kStateDeleted;
+    ASSERT_TRUE(Rewrite(again).finished);
+    EXPECT_EQ(Bytes(log), first.substr(0, first.size() - PcvanMail(2).size()));
 }
 
 struct BackupCase {
