@@ -9,7 +9,6 @@
 #include "store/display_orders.h"
 #include "store/file_steps.h"
 #include "store/log_rewrite.h"
-#include "tests/store/fixture_log.h"
 #include "tests/store/log_files_fixture.h"
 
 namespace miruka::testing {
@@ -193,8 +192,8 @@ std::string ArticleBytes(LoadedStore& s, uint32_t serial)
 TEST(ArticleExtract, AMoveTakesEveryByteOfAnArticleWithAPromptInside)
 {
     LogDir dir;
-    std::string original;
-    ASSERT_TRUE(ReadWholeFile(FixtureLogPath("news"), original));
+    const std::string original = FixtureLogBytes("news");
+    ASSERT_FALSE(original.empty());
     const std::string log = dir.Write("NEWS.LOG", original);
     LoadedStore s = LoadStore({log});
     ASSERT_EQ(s.Count(), 3);
@@ -226,8 +225,8 @@ TEST(ArticleExtract, AMoveTakesEveryByteOfAnArticleWithAPromptInside)
 TEST(ArticleExtract, AnArticleAfterAConferenceHeadingGetsItsEchoAgain)
 {
     LogDir dir;
-    std::string original;
-    ASSERT_TRUE(ReadWholeFile(FixtureLogPath("logcut_forum"), original));
+    const std::string original = FixtureLogBytes("logcut_forum");
+    ASSERT_FALSE(original.empty());
     LoadedStore s = LoadStore({dir.Write("FORUM.LOG", original)});
     ASSERT_EQ(s.Count(), 4);
     ASSERT_NE(ArticleBytes(s, 2).find("MES( 4):FORUM12"), std::string::npos);

@@ -15,6 +15,7 @@
 
 #include "store/article_base.h"
 #include "store/article_extract.h"
+#include "tests/store/fixture_log.h"
 
 namespace miruka::testing {
 
@@ -86,6 +87,15 @@ struct LoadedStore {
     int Count() const { return store->Count(); }
     Article& At(int i) { return *store->At(i); }
 };
+
+// The log fixture `name` (tests/fixtures/logs) in the form of a log: its bytes, or ""
+// when it cannot be made.
+inline std::string FixtureLogBytes(const std::string& name)
+{
+    std::string bytes;
+    const std::string path = FixtureLogPath(name);
+    return !path.empty() && ReadWholeFile(path, bytes) ? bytes : std::string();
+}
 
 inline LoadedStore LoadStore(const std::vector<std::string>& files)
 {

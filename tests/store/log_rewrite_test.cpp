@@ -10,7 +10,6 @@
 #include "store/display_orders.h"
 #include "store/file_steps.h"
 #include "store/log_rewrite.h"
-#include "tests/store/fixture_log.h"
 #include "tests/store/log_files_fixture.h"
 
 namespace miruka::testing {
@@ -89,8 +88,8 @@ TEST(LogRewrite, KeepsTheClassThreeLineThatAnExtractLeavesOut)
 TEST(LogRewrite, KeepsEveryByteOfTheKeptArticlesTheServiceLinesToo)
 {
     LogDir dir;
-    std::string original;
-    ASSERT_TRUE(ReadWholeFile(FixtureLogPath("nifty_forum_entry"), original));
+    const std::string original = FixtureLogBytes("nifty_forum_entry");
+    ASSERT_FALSE(original.empty());
     LoadedStore s = LoadStore({dir.Write("ENTRY.LOG", original)});
     ASSERT_EQ(s.Count(), 5);
     const Article deleted = s.At(1);
@@ -107,8 +106,8 @@ TEST(LogRewrite, KeepsEveryByteOfTheKeptArticlesTheServiceLinesToo)
 TEST(LogRewrite, ASecondRewriteKeepsTheTextOfTheFirst)
 {
     LogDir dir;
-    std::string entries;
-    ASSERT_TRUE(ReadWholeFile(FixtureLogPath("pcvan_sig_entry"), entries));
+    const std::string entries = FixtureLogBytes("pcvan_sig_entry");
+    ASSERT_FALSE(entries.empty());
     const std::string log = dir.Write("LOG1.TXT", entries + PcvanMail(1) + PcvanMail(2));
     LoadedStore s = LoadStore({log});
     ASSERT_EQ(s.Count(), 5);
