@@ -11,6 +11,22 @@ int ArticleBase::forumColumnWidth_ = 0;
 
 namespace {
 
+bool SameForum(const ForumEntry& f, const char* code, const char* name)
+{
+    return f.code[0] == code[0] && std::strcmp(f.code, code) == 0 && std::strcmp(f.name, name) == 0;
+}
+
+// FNV-1a over the code, a separating byte and the name.
+std::uint32_t ForumKeyHash(const char* code, const char* name)
+{
+    std::uint32_t h = 2166136261u;
+    auto mix = [&h](unsigned char c) { h = (h ^ c) * 16777619u; };
+    for (const char* s = code; *s != '\0'; ++s) mix(static_cast<unsigned char>(*s));
+    mix(0);
+    for (const char* s = name; *s != '\0'; ++s) mix(static_cast<unsigned char>(*s));
+    return h;
+}
+
 void CopyCut(char* dest, const char* src, size_t maxBytes)
 {
     size_t n = std::strlen(src);
@@ -65,34 +81,58 @@ ArticleBase::~ArticleBase()
 
 int ArticleBase::RegisterForum(const char* code, const char* name, int32_t number)
 {
-    if (lastForum_ >= 0) {
+    if (lastForum_ < 0) {
+        IndexForumTable();
+    } else {
         const ForumEntry* last = forums_[lastForum_];
-        if (last != nullptr && std::strcmp(last->code, code) == 0 && std::strcmp(last->name, name) == 0) return lastForum_;
+        if (last != nullptr && SameForum(*last, code, name)) return lastForum_;
     }
-    const int index = FindOrAddForum(code, name, number);
+    int index = LookUpForum(code, name);
+    if (index < 0) index = AddForum(code, name, number);
     if (forums_[index] != nullptr) lastForum_ = index;
     return index;
 }
 
-int ArticleBase::FindOrAddForum(const char* code, const char* name, int32_t number)
+int ArticleBase::AddForum(const char* code, const char* name, int32_t number)
 {
-    for (int i = 0; i < kMaxForums; ++i) {
-        ForumEntry* f = forums_[i];
-        if (f == nullptr) {
-            f = new (std::nothrow) ForumEntry{};
-            if (f == nullptr) return 0;
-            forums_[i] = f;
-            forums_[i + 1] = nullptr;
-            CopyCut(f->code, code, sizeof f->code - 1);
-            CopyCut(f->name, name, sizeof f->name - 1);
-            f->number = number;
-            int width = static_cast<int>(std::strlen(f->name));
-            if (width > forumColumnWidth_) forumColumnWidth_ = width;
-            return i;
-        }
-        if (f->code[0] == code[0] && std::strcmp(f->code, code) == 0 && std::strcmp(f->name, name) == 0) return i;
+    const int i = ForumCount();
+    if (i >= kMaxForums) return 0;
+    ForumEntry* f = new (std::nothrow) ForumEntry{};
+    if (f == nullptr) return 0;
+    forums_[i] = f;
+    forums_[i + 1] = nullptr;
+    CopyCut(f->code, code, sizeof f->code - 1);
+    CopyCut(f->name, name, sizeof f->name - 1);
+    f->number = number;
+    int width = static_cast<int>(std::strlen(f->name));
+    if (width > forumColumnWidth_) forumColumnWidth_ = width;
+    IndexForum(i);
+    return i;
+}
+
+int ArticleBase::LookUpForum(const char* code, const char* name) const
+{
+    for (std::size_t slot = ForumKeyHash(code, name) % kForumLookupSlots; forumLookup_[slot] >= 0;
+         slot = (slot + 1) % kForumLookupSlots) {
+        const int i = forumLookup_[slot];
+        if (SameForum(*forums_[i], code, name)) return i;
     }
-    return 0;
+    return -1;
+}
+
+void ArticleBase::IndexForum(int index)
+{
+    const ForumEntry& f = *forums_[index];
+    std::size_t slot = ForumKeyHash(f.code, f.name) % kForumLookupSlots;
+    for (; forumLookup_[slot] >= 0; slot = (slot + 1) % kForumLookupSlots)
+        if (SameForum(*forums_[forumLookup_[slot]], f.code, f.name)) return;   // the earlier entry stays found
+    forumLookup_[slot] = static_cast<int16_t>(index);
+}
+
+void ArticleBase::IndexForumTable()
+{
+    forumLookup_.fill(-1);
+    for (int i = 0; i < kMaxForums && forums_[i] != nullptr; ++i) IndexForum(i);
 }
 
 const ForumEntry* ArticleBase::Forum(int index) const

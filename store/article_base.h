@@ -2,6 +2,7 @@
 // The log store: every article of the logs loaded into one title window, the forum
 // and conference tables, and the parser's running context.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -82,15 +83,24 @@ public:
     void FreeSlot(int position);
 
 private:
-    int FindOrAddForum(const char* code, const char* name, int32_t number);
+    // The forum table's lookup index: open addressing by a hash of code and name, more
+    // than twice as many slots as entries. Each slot holds a table index or -1; for a
+    // code and name held by several entries it holds the first.
+    static constexpr std::size_t kForumLookupSlots = 512;
+    int LookUpForum(const char* code, const char* name) const;
+    int AddForum(const char* code, const char* name, int32_t number);
+    void IndexForum(int index);
+    void IndexForumTable();
 
     std::array<Article*, kMaxArticles + 2> articles_{};
     std::array<Article*, 2> scratch_{};
     std::array<ForumEntry*, kMaxForums + 1> forums_{};
     // The index RegisterForum found last. Entries are only appended after it, so while
     // it names the same code and name it is still the first entry that does; a new
-    // table (a resume file's) forgets it.
+    // table (a resume file's) forgets it, and the first registration into such a table
+    // indexes it anew.
     int lastForum_ = -1;
+    std::array<int16_t, kForumLookupSlots> forumLookup_{};
     std::array<int32_t, kMaxGroups> groups_{};
     int32_t count_ = 0;
     int32_t overflow_ = 0;

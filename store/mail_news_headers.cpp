@@ -21,55 +21,62 @@ using std::string;
 // Text pieces. Every read stops at the line's NUL; every field write is cut to the
 // field's width without leaving half of a double-byte character.
 
+using std::string_view;
+constexpr std::size_t kNotFound = string_view::npos;
+
 // The digits after leading blanks, as a number (at most nine digits are read).
-int NumberAt(const char* s)
+int NumberAt(string_view s)
 {
-    while (*s == ' ') ++s;
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
     int value = 0;
-    for (int i = 0; i < 9 && IsDigitByte(static_cast<unsigned char>(*s)); ++i, ++s) value = value * 10 + (*s - '0');
+    for (int k = 0; k < 9 && i < s.size() && IsDigitByte(static_cast<unsigned char>(s[i])); ++k, ++i)
+        value = value * 10 + (s[i] - '0');
     return value;
 }
 
 // The text between the first `open` and the first `close` after it.
-bool Between(const char* s, const char* open, const char* close, string& out)
+bool Between(string_view s, string_view open, string_view close, string_view& out)
 {
-    const char* a = FindText(s, open);
-    if (a == nullptr) return false;
-    a += std::strlen(open);
-    const char* b = FindText(a, close);
-    if (b == nullptr) return false;
-    out.assign(a, static_cast<size_t>(b - a));
+    const std::size_t a = piece::Find(s, open);
+    if (a == kNotFound) return false;
+    const string_view after = s.substr(a + open.size());
+    const std::size_t b = piece::Find(after, close);
+    if (b == kNotFound) return false;
+    out = after.substr(0, b);
     return true;
 }
 
-// The last place where `needle` occurs on a character boundary, or null.
-const char* FindLast(const char* s, const char* needle)
+// The last place where the single byte `c` stands on a character boundary, or npos.
+std::size_t FindLast(string_view s, char c)
 {
-    const char* last = nullptr;
-    for (const char* at = FindText(s, needle); at != nullptr; at = FindText(at + 1, needle)) last = at;
+    std::size_t last = kNotFound;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == c) last = i;
+        else if (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ++i;
+    }
     return last;
 }
 
 // The article number in a message-id: the part before the first "@", from after its
 // last "."; right-aligned in 13 characters, of which the last nine are kept.
-bool MessageIdNumber(const string& text, string& number)
+bool MessageIdNumber(string_view text, ShortText<9>& number)
 {
-    const char* s = text.c_str();
-    if (!Contains(s, "@") || !Contains(s, ".")) return false;
-    string part(s, static_cast<size_t>(FindText(s, "@") - s));
-    if (const char* dot = FindLast(part.c_str(), ".")) part.erase(0, static_cast<size_t>(dot + 1 - part.c_str()));
-    number = part.size() >= 9 ? part.substr(part.size() - 9) : string(9 - part.size(), ' ') + part;
+    const std::size_t at = piece::Find(text, "@");
+    if (at == kNotFound || piece::Find(text, ".") == kNotFound) return false;
+    string_view part = text.substr(0, at);
+    const std::size_t dot = FindLast(part, '.');
+    if (dot != kNotFound) part = part.substr(dot + 1);
+    number = ShortText<9>();
+    if (part.size() >= 9) number.Append(part.substr(part.size() - 9));
+    else number.PadTo(9 - part.size()).Append(part);
     return true;
 }
 
 // "%-40s  %s" of a subject cut to 40 bytes and a name, at most 60 bytes.
-void PutTitle(Article& a, const string& subject, const string& name)
+void PutTitle(Article& a, string_view subject, string_view name)
 {
-    string t = Cut(subject, 40);
-    t.append(40 - t.size(), ' ');
-    t += "  ";
-    t += name;
-    Put(a.title, t, 60);
+    Put(a.title, SubjectAndName(piece::Cut(subject, 40), name), 60);
 }
 
 bool IsBlankLine(const char* s)
@@ -108,18 +115,18 @@ void StartNewsClip(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const char* s = p.text;
-    Put(a->number, Right9WholeChars(Columns(s, 1, 3)));
-    Put(a->date, TodayZeroFilled().substr(0, 2) + "/" + Columns(s, 7, 5));
-    Put(a->time, Columns(s, 13, 5));
-    const string source = Columns(s, 19, 2);
+    Put(a->number, Right9WholeCharsText(piece::Columns(s, 1, 3)));
+    Put(a->date, DateInThisYear(piece::Columns(s, 7, 5)));
+    Put(a->time, piece::Columns(s, 13, 5));
+    const string_view source = piece::Columns(s, 19, 2);
     Put(a->id, source);
-    string sourceName = source;
+    string_view sourceName = source;
     if (source == "時") sourceName = "時事通信";
     else if (source == "共") sourceName = "共同通信";
     else if (source == "毎") sourceName = "毎日新聞";
     else if (source == "朝") sourceName = "朝日新聞";
     else if (source == "読") sourceName = "読売新聞";
-    PutTitle(*a, Cut(CutAtLineEnd(FromColumn(s, 23)), 40), sourceName);
+    PutTitle(*a, piece::Cut(piece::CutAtLineEnd(FromColumn(s, 23)), 40), sourceName);
     SetForum(p, "NewsClip", "NewsClip", 0);
 }
 
@@ -143,23 +150,24 @@ void StartPeopleMailList(ParseLine& p)
     const char* lt = FindText(r.c_str(), "<");
     const char* gt = lt != nullptr ? FindText(lt + 1, ">") : nullptr;
     if (a == nullptr || gt == nullptr) return;
-    Put(a->number, Right9WholeChars(string(lt + 1, gt)));
+    Put(a->number, Right9WholeCharsText(string_view(lt + 1, static_cast<size_t>(gt - lt - 1))));
     const char* after = gt[1] != '\0' ? gt + 2 : gt + 1;   // without the byte after ">"
-    Put(a->date, ZeroFilled(Columns(after, 1, 8)));
+    PutZeroFilled(a->date, piece::Columns(after, 1, 8));
     // The list pads its times with blanks as it pads its dates (" 9:05"); a time keeps
     // zeros in their place, or it would sort before midnight.
-    Put(a->time, ZeroFilled(Columns(after, 10, 5)));
+    PutZeroFilled(a->time, piece::Columns(after, 10, 5));
     const char* who = FromColumn(after, 17);
-    string inside;
-    if (Between(who, "(", ")", inside)) {
+    string_view insideView;
+    if (Between(who, "(", ")", insideView)) {
+        string inside(insideView);
         string before(who, static_cast<size_t>(FindText(who, "(") - who));
         if (const char* at = FindText(before.c_str(), "@")) before.resize(static_cast<size_t>(at - before.c_str()));
         Put(a->id, before, 8);
         if (StartsWithNoCase(inside.c_str(), "Receipt of")) inside = FromColumn(inside.c_str(), 35);
         Put(ctx.sender, inside, 16);
-    } else if (Between(who, "<", ">", inside)) {
-        Put(ctx.sender, string(who, static_cast<size_t>(FindText(who, "<") - who)), 16);
-        Put(a->id, inside, 8);
+    } else if (Between(who, "<", ">", insideView)) {
+        Put(ctx.sender, string_view(who, static_cast<size_t>(FindText(who, "<") - who)), 16);
+        Put(a->id, insideView, 8);
     }
 }
 
@@ -171,7 +179,7 @@ int PeopleSubjectLine(ParseLine& p)
 void ReadPeopleMailSubject(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
-    const string subject = CutAtLineEnd(FromColumn(p.text, 7));
+    const string_view subject = piece::CutAtLineEnd(FromColumn(p.text, 7));
     Put(ctx.subject, subject, 40);
     if (Article* a = p.article) {
         Put(a->parentNumber, RefNumber(subject));
@@ -260,10 +268,10 @@ void ReadPeopleAuthor(ParseLine& p)
     ctx.mail.peopleContinuation = false;
     const char* t = looked.c_str();
     if (a != nullptr) {
-        Put(a->date, ZeroFilled(Columns(t, 2, 8)));
-        Put(a->time, ZeroFilled(Columns(t, 11, 5)));
-        string number;
-        if (Between(t, "<", ">", number)) Put(a->number, Right9WholeChars(number));
+        PutZeroFilled(a->date, piece::Columns(t, 2, 8));
+        PutZeroFilled(a->time, piece::Columns(t, 11, 5));
+        string_view number;
+        if (Between(t, "<", ">", number)) Put(a->number, Right9WholeCharsText(number));
     }
     if (Contains(t, "行")) ctx.declaredLines = NumberAt(FromColumn(t, 17));
 }
@@ -281,7 +289,7 @@ int PeopleReplyOrSubject(ParseLine& p)
 void ReadPeopleSubject(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
-    Put(ctx.subject, CutAtLineEnd(FromColumn(p.text, 7)), 40);
+    Put(ctx.subject, piece::CutAtLineEnd(FromColumn(p.text, 7)), 40);
     if (Article* a = p.article) PutTitle(*a, ctx.subject, ctx.sender);
     ctx.headerLines = p.lineNo - ctx.mail.peopleStartLine + 1;
 }
@@ -292,8 +300,9 @@ void ReadPeopleReplyOrSubject(ParseLine& p)
         ReadPeopleSubject(p);
         return;
     }
-    string parent;
-    if (p.article != nullptr && Between(p.text, "<", ">", parent)) Put(p.article->parentNumber, Right9WholeChars(parent));
+    string_view parent;
+    if (p.article != nullptr && Between(p.text, "<", ">", parent))
+        Put(p.article->parentNumber, Right9WholeCharsText(parent));
 }
 
 int PeopleSubjectOnly(ParseLine& p)
@@ -308,15 +317,15 @@ void StartPeopleNotice(ParseLine& p)
 {
     SetForum(p, "PEOPLE", "お知らせ", 0);
     if (Article* a = p.article) {
-        Put(a->date, ZeroFilled(Columns(p.text, 5, 8)));
-        Put(a->time, ZeroFilled(Columns(p.text, 14, 5)));
+        PutZeroFilled(a->date, piece::Columns(p.text, 5, 8));
+        PutZeroFilled(a->time, piece::Columns(p.text, 14, 5));
         Put(a->id, "People");
     }
 }
 
 void ReadPeopleNoticeTitle(ParseLine& p)
 {
-    if (p.article != nullptr) Put(p.article->title, CutAtLineEnd(FromColumn(p.text, 6)), 60);
+    if (p.article != nullptr) Put(p.article->title, piece::CutAtLineEnd(FromColumn(p.text, 6)), 60);
     EndHeader(p.ctx);
 }
 
@@ -328,15 +337,16 @@ void ReadFromField(ParseLine& p);
 void ReadReplyTo(ParseLine& p)
 {
     ParserContext& ctx = p.ctx;
-    string value;
+    // Room for the kept line and a joined line after it: nothing is dropped.
+    ShortText<sizeof ctx.mail.replyLine + kJoinedLineBytes> value;
     const bool joined = ctx.replyPending;
     if (joined) {
-        value = string(ctx.mail.replyLine) + CutAtLineEnd(p.text);
+        value.Append(ctx.mail.replyLine).Append(piece::CutAtLineEnd(p.text));
         ctx.replyPending = false;
     } else {
-        value = CutAtLineEnd(FromColumn(p.text, 13));
+        value.Append(piece::CutAtLineEnd(FromColumn(p.text, 13)));
     }
-    string number;
+    ShortText<9> number;
     if (MessageIdNumber(value, number)) {
         if (p.article != nullptr) Put(p.article->parentNumber, number);
     } else if (!joined) {
@@ -345,40 +355,64 @@ void ReadReplyTo(ParseLine& p)
     }
 }
 
+// MonthNumber of an abbreviation piece: "%2d" of 1-12, or 13.
+std::string MonthOf(string_view abbreviation)
+{
+    char text[4] = {};
+    abbreviation.copy(text, 3);
+    return MonthNumber(text);
+}
+
+// "%02d" of a number that is not negative, as far as the text goes.
+template <std::size_t N>
+void AppendTwoDigits(ShortText<N>& text, int value)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    if (n < 2) digits[n++] = '0';
+    while (n > 0) text.Append(digits[--n]);
+}
+
 void ReadDate(ParseLine& p)
 {
     Article* a = p.article;
     if (a == nullptr) return;
-    string d = CutAtLineEnd(FromColumn(p.text, 7));
-    if (const char* comma = FindText(d.c_str(), ",")) d.erase(0, static_cast<size_t>(comma + 1 - d.c_str()));
-    d.erase(0, std::min(d.find_first_not_of(' '), d.size()));
-    const char* s = d.c_str();
-    if (Contains(s, "/")) {
-        Put(a->date, Columns(s, 3, 8));
-        if (const char* blank = std::strchr(s, ' ')) Put(a->time, Columns(blank + 1, 1, 5));
+    string_view d = piece::CutAtLineEnd(FromColumn(p.text, 7));
+    const std::size_t comma = piece::Find(d, ",");
+    if (comma != kNotFound) d = d.substr(comma + 1);
+    d = d.substr(std::min(d.find_first_not_of(' '), d.size()));
+    if (piece::Find(d, "/") != kNotFound) {
+        Put(a->date, piece::Columns(d, 3, 8));
+        const std::size_t blank = d.find(' ');
+        if (blank != kNotFound) Put(a->time, piece::Columns(d.substr(blank + 1), 1, 5));
         return;
     }
     // Day, English month abbreviation, year (two or four digits), time with seconds.
-    const char* blank = std::strchr(s, ' ');
-    if (blank == nullptr) return;
-    const int day = NumberAt(s);
-    const char* rest = blank + 1;
-    const string month = MonthNumber(Columns(rest, 1, 3).c_str());
-    const unsigned char yearLead = ByteAt(rest, static_cast<int>(std::strlen(rest)), 5);
-    const bool fourDigits = yearLead == '1' || yearLead == '2';
-    const string year = Columns(rest, fourDigits ? 7 : 5, 2);
-    const string timeText = Columns(rest, fourDigits ? 10 : 8, 5);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%s/%s/%02d", year.c_str(), month.c_str(), day);
-    Put(a->date, ZeroFilled(buf));
-    string minutes;
-    const string::size_type colon = timeText.find(':');
-    if (colon != string::npos) {
+    const std::size_t blank = d.find(' ');
+    if (blank == kNotFound) return;
+    const int day = NumberAt(d);
+    const string_view rest = d.substr(blank + 1);
+    const bool fourDigits = rest.size() >= 5 && (rest[4] == '1' || rest[4] == '2');
+    const string_view timeText = piece::Columns(rest, fourDigits ? 10 : 8, 5);
+    // "%s/%s/%02d" of year, month and day; "%02d:%s" of the hour and the minutes.
+    ShortText<8> date(piece::Columns(rest, fourDigits ? 7 : 5, 2));
+    date.Append('/').Append(MonthOf(piece::Columns(rest, 1, 3))).Append('/');
+    AppendTwoDigits(date, day);
+    PutZeroFilled(a->date, date);
+    string_view minutes;
+    const std::size_t colon = timeText.find(':');
+    if (colon != kNotFound) {
         minutes = timeText.substr(colon + 1);
-        minutes.resize(std::min(minutes.find(':'), minutes.size()));
+        minutes = minutes.substr(0, std::min(minutes.find(':'), minutes.size()));
     }
-    std::snprintf(buf, sizeof buf, "%02d:%s", NumberAt(timeText.c_str()), minutes.c_str());
-    Put(a->time, buf);
+    ShortText<5> time;
+    AppendTwoDigits(time, NumberAt(timeText));
+    time.Append(':').Append(minutes);
+    Put(a->time, time);
 }
 
 bool IsKnownHeaderField(const char* s)
@@ -415,15 +449,15 @@ void ReadHeaderField(ParseLine& p)
         ReadDate(p);
     } else if (StartsWith(s, "Subject: ")) {
         ctx.mail.headerSeen = true;
-        Put(ctx.subject, CutAtLineEnd(FromColumn(s, 10)), 40);
+        Put(ctx.subject, piece::CutAtLineEnd(FromColumn(s, 10)), 40);
         // A news article keeps its newsgroup; one without gets the common news forum.
         const bool news = ctx.currentKind == kInetNews || ctx.currentKind == kInetNewsContinued;
         if (news && a != nullptr && a->forumIndex == 0) SetForum(p, "INETNEWS", "INETNEWS", 0);
     } else if (StartsWith(s, "Lines: ")) {
         ctx.declaredLines = NumberAt(FromColumn(s, 7));
     } else if (StartsWith(s, "Message-Id:")) {
-        string number;
-        if (a != nullptr && MessageIdNumber(CutAtLineEnd(FromColumn(s, 12)), number)) Put(a->number, number);
+        ShortText<9> number;
+        if (a != nullptr && MessageIdNumber(piece::CutAtLineEnd(FromColumn(s, 12)), number)) Put(a->number, number);
     }
 }
 
@@ -438,14 +472,15 @@ void ReadFromField(ParseLine& p)
         const char* open = FindText(s, "(");
         if (open == nullptr) return;
         ctx.headerLines += 1;
-        string between;
-        string number;
+        string_view between;
+        ShortText<9> number;
         if (a != nullptr && Between(s, "(", "/", between) && MessageIdNumber(between, number)) Put(a->number, number);
         const char* rest = open + 1;
         const char* close = FindText(rest, ")");
         const char* colon = close != nullptr ? FindText(close + 1, ":") : nullptr;
         if (colon != nullptr && Contains(rest, "in")) {
-            const string group = CutAtLineEnd(FromColumn(string(close + 1, colon).c_str(), 5));
+            const string_view afterClose(close + 1, static_cast<size_t>(colon - close - 1));
+            const string_view group = piece::CutAtLineEnd(piece::FromColumn(afterClose, 5));
             if (!group.empty()) SetForum(p, "INETNEWS", group, 0);
             ctx.currentKind = kInetNews;
             if (a != nullptr) a->kind = kInetNews;
@@ -453,38 +488,35 @@ void ReadFromField(ParseLine& p)
     } else if (StartsWith(s, "From: ")) {
         ctx.headerLines += 1;
         ctx.mail.headerSeen = true;
-        const string t = CutAtLineEnd(FromColumn(s, 7));
-        string id;
+        const string_view t = piece::CutAtLineEnd(FromColumn(s, 7));
+        string_view id;
+        const std::size_t at = piece::Find(t, "@");
         if (s[6] == '@') {
             id = "???";
             ctx.sender[0] = '\0';
-        } else if (!Contains(t.c_str(), "@")) {
+        } else if (at == kNotFound) {
             Put(ctx.sender, t);
             id = t;
         } else {
-            const char* at = FindText(t.c_str(), "@");
-            string part(t.c_str(), at);
-            if (!part.empty() && part[0] == '<') part.erase(0, 1);
-            string sender = part;
+            string_view part = t.substr(0, at);
+            if (!part.empty() && part[0] == '<') part.remove_prefix(1);
+            string_view sender = part;
             id = part;
-            if (const char* lt = FindText(part.c_str(), "<")) {
-                sender = TrimmedRight(string(part.c_str(), lt));
-                id = lt + 1;
+            const std::size_t lt = piece::Find(part, "<");
+            if (lt != kNotFound) {
+                sender = piece::TrimmedRight(part.substr(0, lt));
+                id = part.substr(lt + 1);
             }
             Put(ctx.sender, sender);
-            const char* open = FindText(at + 1, "(");
-            if (open != nullptr) {
-                const char* close = FindText(open + 1, ")");
-                if (close == nullptr) {
-                    ctx.mail.headerSeen = false;
-                } else {
-                    Put(ctx.sender, string(open + 1, close));
-                }
+            string_view name;
+            if (piece::Find(t.substr(at + 1), "(") != kNotFound) {
+                if (Between(t.substr(at + 1), "(", ")", name)) Put(ctx.sender, name);
+                else ctx.mail.headerSeen = false;
             }
         }
         if (a != nullptr) Put(a->id, id);
     } else if (StartsWith(s, "Newsgroups:") && ctx.currentKind == kInetNews) {
-        SetForum(p, "INETNEWS", Cut(CutAtLineEnd(FromColumn(s, 13)), 50), 0);
+        SetForum(p, "INETNEWS", piece::Cut(piece::CutAtLineEnd(FromColumn(s, 13)), 50), 0);
     }
 }
 

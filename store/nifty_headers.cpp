@@ -40,8 +40,9 @@ struct Line {
     bool StartsAt(int k, const char* prefix) const { return StartsWith(From(k), prefix); }
     bool StartsAtNoCase(int k, const char* prefix) const { return StartsWithNoCase(From(k), prefix); }
     bool Has(const char* needle) const { return Contains(s, needle); }
+    std::string_view View() const { return std::string_view(s, static_cast<std::size_t>(n)); }
     // n bytes from column k (fewer past the end).
-    std::string Columns(int k, int count) const { return miruka::Columns(s, k, count); }
+    std::string_view Columns(int k, int count) const { return piece::Columns(View(), k, count); }
 };
 
 // A text that contains the needle, ASCII letters compared without case, on character
@@ -69,33 +70,21 @@ std::string UpperCase(std::string text)
 
 // The number that the leading digits of a text spell (blanks before them skipped);
 // 0 without digits. Large values stop growing at nine digits.
-long LeadingNumber(const char* text)
+long LeadingNumber(std::string_view text)
 {
-    while (*text == ' ') ++text;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
     long value = 0;
-    for (; IsDigitByte(static_cast<unsigned char>(*text)); ++text)
-        if (value < 100000000L) value = value * 10 + (*text - '0');
+    for (; i < text.size() && IsDigitByte(static_cast<unsigned char>(text[i])); ++i)
+        if (value < 100000000L) value = value * 10 + (text[i] - '0');
     return value;
 }
 
-long LeadingNumber(const std::string& text) { return LeadingNumber(text.c_str()); }
-
 // A conference number as the table keeps it: 0 … 29.
-int ConferenceNumber(const std::string& text)
+int ConferenceNumber(std::string_view text)
 {
     const long n = LeadingNumber(text);
     return n > kConferenceCount - 1 ? kConferenceCount - 1 : static_cast<int>(n);
-}
-
-// "%-40s  %s" with a subject and a name, at most 60 bytes.
-// "%-40s  %s" of both, cut to the title's 60 bytes.
-std::string SubjectAndName(const std::string& subject, const std::string& name)
-{
-    std::string title = subject.c_str();
-    if (title.size() < 40) title.append(40 - title.size(), ' ');
-    title += "  ";
-    title += name.c_str();
-    return Cut(std::move(title), 60);
 }
 
 // ---------------------------------------------------------------------------------
@@ -104,28 +93,31 @@ std::string SubjectAndName(const std::string& subject, const std::string& name)
 constexpr const char* kDefaultForumCode = "FMIRU";
 
 // The remembered code when it names a NIFTY-Serve forum, else the fallback.
-std::string CodeForNifty(const ParserContext& ctx, const char* fallback)
+const char* CodeForNifty(const ParserContext& ctx, const char* fallback)
 {
     const char* c = ctx.forumCode;
     if (c[0] == 'C' || c[0] == 'F' || c[0] == 'G' || c[0] == 'S' || (c[0] == 'M' && c[1] == 'S')) return c;
     return fallback;
 }
 
-void Remember(ParserContext& ctx, const std::string& code) { Put(ctx.forumCode, code); }
+void Remember(ParserContext& ctx, std::string_view code) { Put(ctx.forumCode, code); }
+
+// A title of a screen: a code and what the screen is, as far as a title field goes.
+using ScreenTitle = ShortText<sizeof Article::title - 1>;
 
 // A screen filed under a service or forum as it is today: its ID, title, date and forum.
-void FileAsOfToday(ParseLine& p, const std::string& id, const std::string& title, const std::string& code,
+void FileAsOfToday(ParseLine& p, std::string_view id, std::string_view title, std::string_view code,
                    const char* forumName)
 {
     Article* a = p.article;
     if (a == nullptr) return;
     Put(a->id, id);
     Put(a->title, title);
-    Put(a->date, TodayZeroFilled());
+    Put(a->date, TodayZeroFilledText());
     SetForum(p, code, forumName, 0);
 }
 
-void SetConference(ParseLine& p, int number, const std::string& name, const std::string& code)
+void SetConference(ParseLine& p, int number, std::string_view name, std::string_view code)
 {
     ConferenceEntry& e = p.base.Conference(number);
     Put(e.name, name);
@@ -228,7 +220,7 @@ bool GoCommandCode(const char* text, int length, std::string& code)
         if (ContainsNoCase(go, word)) return false;
     const char* blank = std::strchr(go, ' ');
     if (blank == nullptr) return false;
-    code = UpperCase(Cut(Trimmed(CutAtLineEnd(blank + 1)), 8));
+    code = UpperCase(std::string(piece::Cut(piece::Trimmed(piece::CutAtLineEnd(blank + 1)), 8)));
     return true;
 }
 
@@ -252,19 +244,19 @@ int EndHeaderAnswer1(ParseLine& p)
 void StartMail(ParseLine& p)
 {
     const Line l(p);
-    const std::string sender = Trimmed(Cut(l.Columns(5, 16), 16));
+    const std::string_view sender = piece::Trimmed(piece::Cut(l.Columns(5, 16), 16));
     Put(p.ctx.sender, sender);
-    if (StartsWith(sender.c_str(), "INET GATE")) p.ctx.senderPending = true;
+    if (piece::StartsWith(sender, "INET GATE")) p.ctx.senderPending = true;
     Article* a = p.article;
     if (a == nullptr) return;
-    const std::string id = l.Columns(23, 8);
+    const std::string_view id = l.Columns(23, 8);
     Put(a->id, id);
     if (l.Is(52, ':')) {
         Put(a->date, l.Columns(41, 8));
-        Put(a->time, ZeroFilled(l.Columns(50, 5)));
+        PutZeroFilled(a->time, l.Columns(50, 5));
         const long stamp = ((LeadingNumber(l.Columns(44, 2)) * 100 + LeadingNumber(l.Columns(47, 2))) * 100 +
                             LeadingNumber(l.Columns(50, 2))) * 100 + LeadingNumber(l.Columns(53, 2));
-        const long number = stamp * 100 + LeadingNumber(id.size() > 6 ? id.substr(6, 2) : std::string());
+        const long number = stamp * 100 + LeadingNumber(id.size() > 6 ? id.substr(6, 2) : std::string_view());
         // Months 10 to 12 would make ten digits; their first two digits become one
         // letter (A, B, C) so that the number keeps nine characters and still sorts
         // after September's.
@@ -274,9 +266,9 @@ void StartMail(ParseLine& p)
             const char letter = static_cast<char>('A' + (lead > 35 ? 25 : lead - 10));
             digits = std::string(1, letter) + digits.substr(digits.size() - 8);
         }
-        Put(a->number, Right9(digits));
+        Put(a->number, Right9Text(digits));
     } else {
-        Put(a->date, TodayZeroFilled().substr(0, 2) + "/" + l.Columns(33, 5));
+        Put(a->date, DateInThisYear(l.Columns(33, 5)));
     }
 }
 
@@ -287,7 +279,7 @@ void MailSubject(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const Line l(p);
-    const std::string subject = CutAtLineEnd(l.Columns(11, 40));
+    const std::string_view subject = piece::CutAtLineEnd(l.Columns(11, 40));
     Put(a->handle, p.ctx.sender);
     Put(a->title, SubjectAndName(subject, p.ctx.sender));
     SetForum(p, "MAIL", "電子メール", 0);
@@ -313,10 +305,10 @@ int MailTest2(ParseLine& p)
 // blanks and "@" before the subject, a byte followed by one of them included. A
 // double-byte character is looked at whole: a full-width blank goes, and a character
 // whose second byte reads as "@" (法, ①, 機 …) begins the subject.
-std::string SubjectAfterHandle(const std::string& afterId)
+std::string_view SubjectAfterHandle(std::string_view afterId)
 {
     constexpr std::size_t kFrom = 16;   // column 17
-    const std::string s = CutAtLineEnd(Line(afterId.c_str()).Columns(17, 50));
+    const std::string_view s = piece::CutAtLineEnd(piece::Columns(afterId, 17, 50));
     std::size_t boundary = 0;
     while (boundary < kFrom && boundary < afterId.size())
         boundary += IsLeadByte(static_cast<unsigned char>(afterId[boundary])) && boundary + 1 < afterId.size() ? 2 : 1;
@@ -341,17 +333,16 @@ void StartForumMessage(ParseLine& p)
     if (a == nullptr) return;
     const char* slash = std::strchr(p.text, '/');
     if (slash == nullptr) return;
-    Put(a->number, Right9(std::string(p.text, static_cast<size_t>(slash - p.text))));
+    Put(a->number, Right9Text(std::string_view(p.text, static_cast<size_t>(slash - p.text))));
     const char* s = slash + 1;
     while (*s != '\0' && *s != ' ') ++s;   // the second number
     while (*s == ' ') ++s;
     const char* idEnd = s;
     while (*idEnd != '\0' && *idEnd != ' ' && *idEnd != '\r' && *idEnd != '\n') ++idEnd;
-    Put(a->id, std::string(s, idEnd));
-    const std::string rest = CutAtLineEnd(idEnd);
-    const Line r(rest.c_str());
-    const std::string handle = Trimmed(Cut(r.Columns(2, 16), 16));
-    const std::string subject = SubjectAfterHandle(rest);
+    Put(a->id, std::string_view(s, static_cast<size_t>(idEnd - s)));
+    const std::string_view rest = piece::CutAtLineEnd(Line(p).View().substr(static_cast<size_t>(idEnd - p.text)));
+    const std::string_view handle = piece::Trimmed(piece::Cut(piece::Columns(rest, 2, 16), 16));
+    const std::string_view subject = SubjectAfterHandle(rest);
     Put(a->handle, handle);
     Put(a->title, SubjectAndName(subject, handle));
 }
@@ -368,12 +359,10 @@ void ForumMessageDateLine(ParseLine& p)
     if (a == nullptr) return;
     const Line l(p);
     Put(a->date, l.Columns(8, 8));
-    Put(a->time, ZeroFilled(l.Columns(17, 5)));
+    PutZeroFilled(a->time, l.Columns(17, 5));
     if (l.n > 22 && l.Has("への")) {
-        std::string target = l.Columns(24, 10);
-        const char* he = FindText(target.c_str(), "へ");
-        if (he != nullptr) target.resize(static_cast<size_t>(he - target.c_str()));
-        Put(a->parentNumber, Right9(target));
+        const std::string_view target = l.Columns(24, 10);
+        Put(a->parentNumber, Right9Text(target.substr(0, piece::Find(target, "へ"))));
     }
     const int number = ConferenceNumber(l.Columns(2, 2));
     const ConferenceEntry& e = p.base.Conference(number);
@@ -381,9 +370,9 @@ void ForumMessageDateLine(ParseLine& p)
         SetForum(p, e.code, e.name, number);
     } else {
         // "会議室" and the number in at least two places, a blank before one digit.
-        std::string name = "会議室";
-        if (number >= 0 && number < 10) name += ' ';
-        name += std::to_string(number);
+        ShortText<16> name("会議室");
+        if (number >= 0 && number < 10) name.Append(' ');
+        name.Append(std::to_string(number));
         SetForum(p, "Temp", name, number);
     }
 }
@@ -409,12 +398,12 @@ void HpHeader(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const Line l(p.ctx.lastKind13Line);
-    Put(a->number, Right9(l.Columns(1, 3)));
+    Put(a->number, Right9Text(l.Columns(1, 3)));
     SetForum(p, "NifHP", p.ctx.hpName[0] != '\0' ? p.ctx.hpName : "ＨＰ", 0);
     Put(a->date, l.Columns(7, 8));
-    Put(a->time, ZeroFilled(l.Columns(16, 5)));
+    PutZeroFilled(a->time, l.Columns(16, 5));
     Put(a->id, l.Columns(24, 8));
-    const std::string title = CutAtLineEnd(l.Columns(38, 41));
+    const std::string_view title = piece::CutAtLineEnd(l.Columns(38, 41));
     Put(a->title, title);
     Put(a->parentNumber, RefNumber(title));
 }
@@ -445,8 +434,8 @@ int LibraryListTest1(ParseLine& p)
 
 void LibraryListHeading(ParseLine& p)
 {
-    const std::string code = CodeForNifty(p.ctx, "NIFTY");
-    FileAsOfToday(p, code, code + " データライブラリLIST", code, "LIB 一覧");
+    const char* code = CodeForNifty(p.ctx, "NIFTY");
+    FileAsOfToday(p, code, ScreenTitle(code).Append(" データライブラリLIST"), code, "LIB 一覧");
 }
 
 // Kind 16 — BBS message.
@@ -456,10 +445,10 @@ void StartBbsMessage(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const Line l(p);
-    Put(a->number, Right9(l.Columns(1, 3)));
+    Put(a->number, Right9Text(l.Columns(1, 3)));
     Put(a->id, l.Columns(7, 8));
-    Put(a->date, ZeroFilled(TodayZeroFilled().substr(0, 2) + "/" + l.Columns(17, 5)));
-    Put(a->title, Cut(CutAtLineEnd(l.Columns(31, 40)), 60));
+    PutZeroFilled(a->date, DateInThisYear(l.Columns(17, 5)));
+    Put(a->title, piece::Cut(piece::CutAtLineEnd(l.Columns(31, 40)), 60));
 }
 
 int BbsTest1(ParseLine& p)
@@ -474,23 +463,23 @@ int BbsTest1(ParseLine& p)
 
 void BbsForum(ParseLine& p)
 {
-    std::string name = "NiftyBBS";
+    std::string_view name = "NiftyBBS";
     if (Contains(p.text, "検索キー：")) {
         const char* colon = FindText(p.text, "：");
-        name = CutAtLineEnd(colon + 2);
+        name = piece::CutAtLineEnd(colon + 2);
     }
-    SetForum(p, "NifBBS", Cut(name, 50), 0);
+    SetForum(p, "NifBBS", piece::Cut(name, 50), 0);
 }
 
 // Kind 17 — library data entry. Its fields sit behind ten-byte labels.
 
-std::string AfterLabel(const char* text) { return CutAtLineEnd(FromColumn(text, 11)); }
+std::string_view AfterLabel(const char* text) { return piece::CutAtLineEnd(FromColumn(text, 11)); }
 
 void StartLibraryEntry(ParseLine& p)
 {
     if (p.article != nullptr) {
-        Put(p.article->title, Cut(AfterLabel(p.text), 60));
-        Put(p.article->number, Right9(std::to_string(p.ctx.niftyNumber)));
+        Put(p.article->title, piece::Cut(AfterLabel(p.text), 60));
+        Put(p.article->number, Right9Text(std::to_string(p.ctx.niftyNumber)));
     }
     p.ctx.niftyNumber = 1;
 }
@@ -504,14 +493,14 @@ int LibraryEntryTest1(ParseLine& p)
 
 void LibraryEntryId(ParseLine& p)
 {
-    if (p.article != nullptr) Put(p.article->id, Cut(AfterLabel(p.text), 8));
+    if (p.article != nullptr) Put(p.article->id, piece::Cut(AfterLabel(p.text), 8));
 }
 
 int LibraryEntryTest2(ParseLine& p) { return StartsWith(p.text, "登録日付：") ? 1 : 0; }
 
 void LibraryEntryDate(ParseLine& p)
 {
-    if (p.article != nullptr) Put(p.article->date, Cut(AfterLabel(p.text), 8));
+    if (p.article != nullptr) Put(p.article->date, piece::Cut(AfterLabel(p.text), 8));
 }
 
 int LibraryEntryTest3(ParseLine& p)
@@ -528,7 +517,7 @@ void StartProfile(ParseLine& p)
     EndHeader(p.ctx);
     const std::string clean = BackspacesApplied(p.text);
     const char* blank = std::strchr(clean.c_str(), ' ');
-    const std::string name = blank != nullptr ? CutAtLineEnd(blank + 1) : std::string();
+    const std::string_view name = blank != nullptr ? piece::CutAtLineEnd(blank + 1) : std::string_view();
     FileAsOfToday(p, name, name, "NIFTY", "ﾌﾟﾛﾌｨｰﾙ ");
 }
 
@@ -560,11 +549,11 @@ int ForumEntryTest2(ParseLine& p)
 void ForumEntryTitle(ParseLine& p)
 {
     EndHeader(p.ctx);
-    const std::string text = FromColumn(p.text, 3);
-    const char* close = FindText(text.c_str(), "＞");
+    const char* text = FromColumn(p.text, 3);
+    const char* close = FindText(text, "＞");
     if (close == nullptr) return;
-    const std::string title(text.c_str(), close);
-    const std::string code = Trimmed(Cut(CutAtLineEnd(FromColumn(close + 2, 5)), 8));
+    const std::string_view title(text, static_cast<size_t>(close - text));
+    const std::string_view code = piece::Trimmed(piece::Cut(piece::CutAtLineEnd(FromColumn(close + 2, 5)), 8));
     Remember(p.ctx, code);
     FileAsOfToday(p, code, title, code, "会議室お知らせ");
 }
@@ -591,8 +580,8 @@ void CornerNoticesHeading(ParseLine& p)
     EndHeader(p.ctx);
     const bool mes = p.ctx.niftyStep == kStepMes;
     p.ctx.niftyStep = 0;
-    const std::string code = CodeForNifty(p.ctx, "");
-    FileAsOfToday(p, code, code + (mes ? " 会議室" : " ライブラリ") + "お知らせ", code,
+    const char* code = CodeForNifty(p.ctx, "");
+    FileAsOfToday(p, code, ScreenTitle(code).Append(mes ? " 会議室" : " ライブラリ").Append("お知らせ"), code,
                   mes ? "MESお知らせ" : "LIBお知らせ");
 }
 
@@ -615,11 +604,11 @@ void ConferenceTocLine(ParseLine& p)
     p.keepStep1Undone = true;
     const Line l(p);
     const int number = ConferenceNumber(l.Columns(1, 2));
-    SetConference(p, number, CutAtLineEnd(l.Columns(29, 40)), p.ctx.forumCode);
+    SetConference(p, number, piece::CutAtLineEnd(l.Columns(29, 40)), p.ctx.forumCode);
     if (p.ctx.nifty.tocSeen || p.article == nullptr) return;
     p.ctx.nifty.tocSeen = true;
-    const std::string code = p.ctx.forumCode;
-    FileAsOfToday(p, code, code + " 会議室目次", code, "会議室目次");
+    const char* code = p.ctx.forumCode;
+    FileAsOfToday(p, code, ScreenTitle(code).Append(" 会議室目次"), code, "会議室目次");
 }
 
 int LibraryTocTest1(ParseLine& p)
@@ -636,8 +625,8 @@ int LibraryTocTest1(ParseLine& p)
 void LibraryTocLine(ParseLine& p)
 {
     p.keepStep1Undone = true;
-    const std::string code = p.ctx.forumCode;
-    FileAsOfToday(p, code, code + " ライブラリ目次", code, "ライブラリ目次");
+    const char* code = p.ctx.forumCode;
+    FileAsOfToday(p, code, ScreenTitle(code).Append(" ライブラリ目次"), code, "ライブラリ目次");
 }
 
 // Kind 24 — notice.
@@ -647,11 +636,11 @@ void StartNotice(ParseLine& p)
     Article* a = p.article;
     if (a == nullptr) return;
     const Line l(p);
-    Put(a->number, Right9(l.Columns(2, 3)));
+    Put(a->number, Right9Text(l.Columns(2, 3)));
     Put(a->date, l.Columns(7, 8));
     a->time[0] = '\0';
     Put(a->id, "NIFTY   ");
-    Put(a->title, CutAtLineEnd(l.Columns(19, 60)));
+    Put(a->title, piece::CutAtLineEnd(l.Columns(19, 60)));
     SetForum(p, "NIFTY", "お知らせ", 0);
 }
 
@@ -789,7 +778,7 @@ int RecordNiftyHpName(ParseLine& p)
     } else if (step == kWaitColon) {
         if (l.Has("：")) step = kWaitName;
     } else if (step == kWaitName && !l.StartsNoCase("HP>") && !l.Starts("：")) {
-        if (!l.Starts("番号　発言")) Put(p.ctx.hpName, Cut(CutAtLineEnd(l.s), 50));
+        if (!l.Starts("番号　発言")) Put(p.ctx.hpName, piece::Cut(piece::CutAtLineEnd(l.s), 50));
         step = 0;
     }
     return 0;
@@ -800,7 +789,7 @@ int RecordNiftyConferenceNames(ParseLine& p)
     const Line l(p);
     if (IsConferenceHeader(l)) {
         // "- " [code "  "] "MES(" nn "):" name, blanks, "-" and the line end.
-        const std::string t = l.Columns(l.Starts("- ") ? 3 : 5, 80);
+        const std::string t(l.Columns(l.Starts("- ") ? 3 : 5, 80));
         int number = 0;
         std::string name;
         if (StartsWith(t.c_str(), "MES")) {
@@ -838,7 +827,8 @@ int RecordNiftyConferenceNames(ParseLine& p)
         }
         const Line cut(line.c_str());
         const int number = ConferenceNumber(cut.Columns(9, 2));
-        SetConference(p, number, Trimmed(CutAtLineEnd(cut.Columns(13, 41))), CodeForNifty(p.ctx, kDefaultForumCode));
+        SetConference(p, number, piece::Trimmed(piece::CutAtLineEnd(cut.Columns(13, 41))),
+                      CodeForNifty(p.ctx, kDefaultForumCode));
     }
     return 0;
 }

@@ -23,15 +23,28 @@ constexpr char kOslId[] = "VAN_OSL ";
 constexpr char kPrompt[] = "番号またはコマンド";
 
 // ---------------------------------------------------------------------------------
-// Text pieces. Everything works on copies, so no read goes past a line's NUL.
+// Text pieces: views of a line that end where its text ends, so no read goes past a
+// line's NUL.
 
 std::string Span(const char* from, const char* to) { return std::string(from, static_cast<std::size_t>(to - from)); }
 
+std::string_view SpanView(const char* from, const char* to)
+{
+    return std::string_view(from, static_cast<std::size_t>(to - from));
+}
+
 // The text after the first occurrence of `marker`, or empty.
-std::string After(const char* line, const char* marker)
+std::string_view After(const char* line, const char* marker)
 {
     const char* at = FindText(line, marker);
-    return at == nullptr ? std::string() : std::string(at + std::strlen(marker));
+    return at == nullptr ? std::string_view() : std::string_view(at + std::strlen(marker));
+}
+
+// Whether a NUL-terminated text is exactly the piece.
+bool Equals(const char* text, std::string_view piece)
+{
+    if (piece.empty()) return text[0] == '\0';
+    return text[0] == piece[0] && std::strncmp(text, piece.data(), piece.size()) == 0 && text[piece.size()] == '\0';
 }
 
 int Length(const ParseLine& p) { return TextLength(p); }
@@ -105,9 +118,9 @@ void MailStart(ParseLine& p)
 {
     Article* a = p.article;
     if (a == nullptr) return;
-    Put(a->number, Right9(Columns(p.text, 2, 8)));
-    Put(a->date, ZeroFilled(Columns(p.text, 19, 8)));
-    Put(a->time, ZeroFilled(Columns(p.text, 31, 5)));
+    Put(a->number, Right9Text(piece::Columns(p.text, 2, 8)));
+    PutZeroFilled(a->date, piece::Columns(p.text, 19, 8));
+    PutZeroFilled(a->time, piece::Columns(p.text, 31, 5));
 }
 
 int MailSenderTest(ParseLine& p)
@@ -117,12 +130,12 @@ int MailSenderTest(ParseLine& p)
 
 void MailSender(ParseLine& p)
 {
-    const std::string id = Trimmed(CutAtLineEnd(Columns(p.text, 9, 8)));
+    const std::string_view id = piece::Trimmed(piece::CutAtLineEnd(piece::Columns(p.text, 9, 8)));
     const int column = ByteAt(p.text, Length(p), 20) == ' ' ? 23 : 19;
-    const std::string sender = CutAtCr(Columns(p.text, column, 12));
+    const std::string_view sender = piece::CutAtCr(piece::Columns(p.text, column, 12));
     Put(p.ctx.sender, sender);
     if (p.article != nullptr) Put(p.article->id, id);
-    if (StartsWith(id.c_str(), "MHSX400")) {
+    if (piece::StartsWith(id, "MHSX400")) {
         // An X.400 gateway: the sender's address comes with a later "From:" line.
         if (p.article != nullptr) p.article->handle[0] = '\0';
         p.ctx.senderPending = true;
@@ -143,16 +156,11 @@ int MailSubjectTest(ParseLine& p)
 void MailSubject(ParseLine& p)
 {
     const int column = StartsWith(p.text, "文書名：") ? 9 : 13;
-    const std::string subject60 = Columns(p.text, column, 60);
-    const std::string subject = CutAtCr(Cut(subject60, 40));
+    const std::string_view subject60 = piece::Columns(p.text, column, 60);
+    const std::string_view subject = piece::CutAtCr(piece::Cut(subject60, 40));
     if (p.article != nullptr) {
         Put(p.article->parentNumber, RefNumber(subject60));
-        // The subject padded to 40 bytes, two blanks and the sender.
-        std::string title = subject;
-        if (title.size() < 40) title.append(40 - title.size(), ' ');
-        title += "  ";
-        title += p.ctx.sender;
-        Put(p.article->title, Cut(std::move(title), 60));
+        Put(p.article->title, SubjectAndName(subject, p.ctx.sender));
     }
     RegisterAndSetForum(p, "MAIL", "メール", 0);
 }
@@ -175,15 +183,13 @@ int SigNumberSlash(const char* line)
 
 // The conference whose name is `name`, among the menu entries 0-20; 50 is added for a
 // conference ("K") entry.
-int32_t ConferenceNumberOf(ArticleBase& base, const std::string& name)
+int32_t ConferenceNumberOf(ArticleBase& base, std::string_view name)
 {
-    // The name is cut from a line and holds no NUL: it compares as a C string.
-    const char* text = name.c_str();
     int index = 0;
     for (int i = 0; i <= 20; ++i) {
         const ConferenceEntry& e = base.Conference(i);
-        const bool whole = std::strcmp(text, e.name) == 0;
-        const bool fromSeventh = !whole && strnlen(e.name, 6) == 6 && std::strcmp(text, e.name + 6) == 0;
+        const bool whole = Equals(e.name, name);
+        const bool fromSeventh = !whole && strnlen(e.name, 6) == 6 && Equals(e.name + 6, name);
         if (whole || fromSeventh) {
             index = i;
             break;
@@ -196,22 +202,19 @@ void SigStart(ParseLine& p)
 {
     const int slash = SigNumberSlash(p.text);
     if (slash == 0) return;
-    if (p.article != nullptr) Put(p.article->number, Right9(Span(p.text + 1, p.text + slash)));
+    if (p.article != nullptr) Put(p.article->number, Right9Text(SpanView(p.text + 1, p.text + slash)));
 
     const char* afterSlash = p.text + slash + 1;
-    std::string name;
+    std::string_view name;
     if (Contains(afterSlash, "ファイル紹介")) {
         name = "ﾌｧｲﾙ紹介";
     } else {
         // The name follows the full-width blank after one separating character; a
         // double-byte separator is skipped whole so that no half character remains.
-        const std::string afterBlank = CutAtCr(After(p.text, "　"));
+        const std::string_view afterBlank = piece::CutAtCr(After(p.text, "　"));
         const std::size_t skip = (!afterBlank.empty() && IsLeadByte(static_cast<unsigned char>(afterBlank[0]))) ? 2 : 1;
-        name = afterBlank.size() > skip ? Cut(afterBlank.substr(skip), 50) : std::string();
-        if (!name.empty() && name.back() == '*') {
-            const std::size_t blank = name.find(' ');
-            if (blank != std::string::npos) name.resize(blank);
-        }
+        name = afterBlank.size() > skip ? piece::Cut(afterBlank.substr(skip), 50) : std::string_view();
+        if (!name.empty() && name.back() == '*') name = name.substr(0, name.find(' '));
     }
     if (IsNiftyForumCode(p.ctx.forumCode)) p.ctx.forumCode[0] = '\0';
     RegisterAndSetForum(p, p.ctx.forumCode, name, ConferenceNumberOf(p.base, name));
@@ -228,17 +231,18 @@ void SigTitleLine(ParseLine& p)
     const char* close = length >= 13 ? std::strchr(p.text + 12, ')') : nullptr;
     if (std::strchr(p.text, '(') == nullptr || close == nullptr) return;
     Article* a = p.article;
-    if (a != nullptr) Put(a->id, Trimmed(Span(p.text + 12, close)));
+    if (a != nullptr) Put(a->id, piece::Trimmed(SpanView(p.text + 12, close)));
     // After ")": two bytes, then "YY/MM/DD  HH:MM" and, from its 19th byte, "(lines)".
-    const std::string after(close + 1);
-    const std::string rest = after.size() > 2 ? after.substr(2) : std::string();
+    // The rest runs to the line's NUL.
+    const std::string_view after(close + 1);
+    const std::string_view rest = after.size() > 2 ? after.substr(2) : std::string_view();
     if (a != nullptr) {
-        Put(a->date, ZeroFilled(Columns(rest.c_str(), 1, 8)));
-        Put(a->time, ZeroFilled(Columns(rest.c_str(), 11, 5)));
+        PutZeroFilled(a->date, piece::Columns(rest, 1, 8));
+        PutZeroFilled(a->time, piece::Columns(rest, 11, 5));
     }
     p.ctx.declaredLines = 0;
-    if (rest.size() > 18 && rest.find(')', 18) != std::string::npos) {
-        const long lines = std::strtol(rest.c_str() + 18, nullptr, 10);
+    if (rest.size() > 18 && rest.find(')', 18) != std::string_view::npos) {
+        const long lines = std::strtol(rest.data() + 18, nullptr, 10);
         p.ctx.declaredLines = lines > 0 && lines < 1000000 ? static_cast<int32_t>(lines) : 0;
     }
 }
@@ -251,7 +255,7 @@ void SigTitle(ParseLine& p)
         EndHeader(p.ctx);
         return;
     }
-    const std::string title = Cut(CutAtCr(p.text), 60);
+    const std::string_view title = piece::Cut(piece::CutAtCr(p.text), 60);
     if (a != nullptr) {
         Put(a->title, title);
         Put(a->parentNumber, RefNumber(title));
@@ -264,7 +268,7 @@ void SigContent(ParseLine& p)
 {
     const int length = Length(p);
     if (p.article == nullptr || ByteAt(p.text, length, 7) == '\r' || length < 63) return;
-    Put(p.article->parentNumber, Right9(CutAtLineEnd(Columns(p.text, 63, 5))));
+    Put(p.article->parentNumber, Right9Text(piece::CutAtLineEnd(piece::Columns(p.text, 63, 5))));
 }
 
 // ---------------------------------------------------------------------------------
@@ -274,9 +278,9 @@ void SigContent(ParseLine& p)
 void BannerStart(ParseLine& p)
 {
     const bool konkai = Contains(p.text, "ｺﾝｶｲ");
-    const std::string date = Columns(p.text, konkai ? 25 : 23, 2) + "/" + Columns(p.text, konkai ? 28 : 27, 2) +
-                             "/" + Columns(p.text, 31, 2);
-    Put(p.ctx.noticeDate, ZeroFilled(date));
+    ShortText<8> date(piece::Columns(p.text, konkai ? 25 : 23, 2));
+    date.Append('/').Append(piece::Columns(p.text, konkai ? 28 : 27, 2)).Append('/').Append(piece::Columns(p.text, 31, 2));
+    PutZeroFilled(p.ctx.noticeDate, date);
 }
 
 int BannerTest(ParseLine& p)
@@ -288,11 +292,11 @@ int BannerTest(ParseLine& p)
 // ---------------------------------------------------------------------------------
 // Kind 4: PC-VAN OSL entry ("ファイル名：" … "登録者：" … "登録日：").
 
-std::string AfterFirstColon(const char* line) { return CutAtLineEnd(After(line, "：")); }
+std::string_view AfterFirstColon(const char* line) { return piece::CutAtLineEnd(After(line, "：")); }
 
 void OslEntryTitle(ParseLine& p)
 {
-    if (p.article != nullptr) Put(p.article->title, Cut(AfterFirstColon(p.text), 60));
+    if (p.article != nullptr) Put(p.article->title, piece::Cut(AfterFirstColon(p.text), 60));
 }
 
 int OslEntryRegistrationTest(ParseLine& p)
@@ -303,14 +307,14 @@ int OslEntryRegistrationTest(ParseLine& p)
 void OslEntryDate(ParseLine& p)
 {
     if (p.article == nullptr) return;
-    Put(p.article->date, ZeroFilled(AfterFirstColon(p.text).substr(0, 8)));
+    PutZeroFilled(p.article->date, AfterFirstColon(p.text).substr(0, 8));
     p.article->kind = kPcvanOslEntry;
 }
 
 void OslEntryRegistration(ParseLine& p)
 {
     if (StartsWith(p.text, "登録者：")) {
-        if (p.article != nullptr) Put(p.article->id, Cut(AfterFirstColon(p.text), 8));
+        if (p.article != nullptr) Put(p.article->id, piece::Cut(AfterFirstColon(p.text), 8));
         p.notSearched = true;
         return;
     }
@@ -342,7 +346,7 @@ int OslListTest(ParseLine& p)
 
 void OslListTitle(ParseLine& p)
 {
-    if (p.article != nullptr) Put(p.article->title, CutAtCr(p.text));
+    if (p.article != nullptr) Put(p.article->title, piece::CutAtCr(p.text));
     p.ctx.blankSeen = false;
 }
 
@@ -363,7 +367,7 @@ void OslListHeading(ParseLine& p)
     p.restartHere = true;
     if (p.article != nullptr) {
         Put(p.article->id, kOslId);
-        Put(p.article->date, TodayZeroFilled());
+        Put(p.article->date, TodayZeroFilledText());
     }
     RegisterAndSetForum(p, CodeForOsl(p.ctx), "OSL 一覧", 0);
 }

@@ -45,6 +45,17 @@ TEST(ArticleBase, CodeAndNameAreCutAndTheWidthFollowsTheLongestName)
     EXPECT_EQ(ArticleBase::ForumColumnWidth(), 10) << "a new store starts the width again";
 }
 
+// A long code is stored cut, so registering it again adds another entry with the same
+// stored code and name; the cut code finds the first of the two.
+TEST(ArticleBase, ACodeAndNameHeldTwiceFindTheFirstEntry)
+{
+    ArticleBase base;
+    EXPECT_EQ(base.RegisterForum("ABCDEFGHIJKLMNOPQRS", "n", 0), 4);
+    EXPECT_EQ(base.RegisterForum("ABCDEFGHIJKLMNOPQRS", "n", 0), 5);
+    EXPECT_EQ(base.RegisterForum("MAIL", "メール", 0), 0);
+    EXPECT_EQ(base.RegisterForum("ABCDEFGHIJKLMNO", "n", 0), 4);
+}
+
 TEST(ArticleBase, AFullForumTableSharesEntryZero)
 {
     ArticleBase base;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/article_base.h"
+#include "store/line_text.h"
 #include "store/parse_line.h"
 #include "store/text_utils.h"
 
@@ -116,6 +117,48 @@ TEST(FieldText, ForumRegistrationWithAndWithoutARecord)
     EXPECT_EQ(std::string(e->code), std::string(14, 'C')) << "code cut to 15 bytes, whole characters";
     EXPECT_EQ(std::string(e->name), std::string(50, 'n')) << "name cut to 51 bytes, whole characters";
     EXPECT_EQ(e->number, 7);
+}
+
+// The pieces are windows of a longer line: each rule applied to a window must give what
+// the std::string form gives for a copy of the window, whatever bytes lie beyond it.
+TEST(FieldText, PiecesOfALineAgreeWithTheirCopies)
+{
+    const char alphabet[] = {'a', ' ', '@', '\r', '\n', '\x81', '\x9f', '\xe0', '\x40', '\xdf', '/'};
+    unsigned seed = 777;
+    auto next = [&seed](unsigned range) { return ((seed = seed * 1103515245u + 12345u) >> 16) % range; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        const unsigned size = next(40);
+        for (unsigned i = 0; i < size; ++i) line += alphabet[next(sizeof alphabet)];
+        const std::size_t from = next(size + 1);
+        const std::size_t count = next(static_cast<unsigned>(size - from) + 1);
+        const std::string_view window(line.data() + from, count);
+        const std::string copy(window);
+        const int n = static_cast<int>(next(24)) - 1;
+        const int column = static_cast<int>(next(12));
+        const std::string at = "round " + std::to_string(round);
+        ASSERT_EQ(piece::Columns(window, column, n), Columns(copy.c_str(), column, n)) << at;
+        ASSERT_EQ(piece::Cut(window, n), Cut(copy, n)) << at;
+        ASSERT_EQ(piece::Trimmed(window), Trimmed(copy)) << at;
+        ASSERT_EQ(piece::TrimmedRight(window), TrimmedRight(copy)) << at;
+        ASSERT_EQ(piece::CutAtCr(window), CutAtCr(copy)) << at;
+        ASSERT_EQ(piece::CutAtLineEnd(window), CutAtLineEnd(copy)) << at;
+        ASSERT_EQ(Right9Text(window).View(), Right9(copy)) << at;
+        ASSERT_EQ(Right9WholeCharsText(window).View(), Right9WholeChars(copy)) << at;
+        const char* found = FindText(copy.c_str(), "@");
+        ASSERT_EQ(piece::Find(window, "@"), found == nullptr ? std::string_view::npos : static_cast<std::size_t>(found - copy.c_str())) << at;
+
+        // A title of a subject and a name, put as the "%-40s  %s" text cut to 60 bytes.
+        std::string subject = copy + copy + copy;
+        std::string title = subject;
+        if (title.size() < 40) title.append(40 - title.size(), ' ');
+        title += "  " + copy + copy;
+        char field[81];
+        Put(field, SubjectAndName(subject, copy + copy));
+        ASSERT_EQ(std::string(field), Cut(title, 60)) << at;
+        PutZeroFilled(field, window, 8);
+        ASSERT_EQ(std::string(field), ZeroFilled(Cut(copy, 8))) << at;
+    }
 }
 
 }  // namespace
