@@ -69,6 +69,7 @@ public:
     ShortText& Append(std::string_view text)
     {
         const std::size_t n = text.size() < N - size_ ? text.size() : N - size_;
+        if (n == 0) return *this;   // an empty piece may have no bytes at all
         std::memcpy(bytes_ + size_, text.data(), n);
         size_ += n;
         return *this;
@@ -98,7 +99,7 @@ template <std::size_t N>
 void Put(char (&field)[N], std::string_view text, int maxBytes = static_cast<int>(N) - 1)
 {
     const std::size_t length = piece::CutLength(text, maxBytes < static_cast<int>(N) - 1 ? maxBytes : static_cast<int>(N) - 1);
-    std::memmove(field, text.data(), length);
+    if (length > 0) std::memmove(field, text.data(), length);   // an empty piece may have no bytes at all
     field[length] = '\0';
 }
 
