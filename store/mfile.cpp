@@ -18,7 +18,7 @@ namespace {
 
 // The buffers of a window that is read ahead: one whose lines are used, the others
 // being read meanwhile.
-constexpr int kReadAheadBuffers = 4;
+constexpr int kReadAheadBuffers = ReadAhead::kMaxBuffers;
 
 }  // namespace
 
@@ -54,8 +54,8 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length, LineTes
         ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
         return;
     }
-    pieces_.reset(new (std::nothrow) ReadAhead(ByteSource{fd_, nullptr}, want, ReadPieceBytes(), kReadAheadBuffers, test));
-    if (!pieces_ || !pieces_->IsAllocated()) {
+    pieces_.emplace(ByteSource{fd_, nullptr}, want, ReadPieceBytes(), kReadAheadBuffers, test);
+    if (!pieces_->IsAllocated()) {
         ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
         return;
     }
@@ -66,9 +66,8 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length, LineTes
 MFile::MFile(WholeText whole)
 {
     const std::string& text = whole.text;
-    pieces_.reset(new (std::nothrow)
-                      ReadAhead(ByteSource{-1, text.data()}, static_cast<int64_t>(text.size()), text.size(), 1, nullptr));
-    if (!pieces_ || !pieces_->IsAllocated()) return;
+    pieces_.emplace(ByteSource{-1, text.data()}, static_cast<int64_t>(text.size()), text.size(), 1, nullptr);
+    if (!pieces_->IsAllocated()) return;
     valid_ = true;
     TakePiece();
 }

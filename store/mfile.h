@@ -3,7 +3,7 @@
 // it is larger than a piece, handed out as lines of at most 82 bytes with their CR LF.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "store/read_ahead.h"
@@ -69,7 +69,7 @@ public:
     bool NulSeen() const { return nulSeen_; }
     // Whether the pieces after the first are read on a thread of their own (a window
     // larger than a piece).
-    bool ReadsAhead() const { return pieces_ != nullptr && pieces_->ReadsAhead(); }
+    bool ReadsAhead() const { return pieces_ && pieces_->ReadsAhead(); }
 
 private:
     // Takes the next piece with lines; false at the end of the lines.
@@ -77,7 +77,7 @@ private:
 
     int fd_ = -1;
     std::string fileName_;
-    std::unique_ptr<ReadAhead> pieces_;
+    std::optional<ReadAhead> pieces_;
     char* cursor_ = nullptr;
     const uint8_t* lengths_ = nullptr;
     size_t lineIndex_ = 0;

@@ -155,22 +155,23 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
 {
     pieceBytes_ = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(std::max<size_t>(pieceBytes, 1))));
     // A window of one piece needs one buffer and no thread.
-    bufferCount_ = unread_ > static_cast<int64_t>(pieceBytes_) ? std::max(buffers, 1) : 1;
-    buffers_.reset(new (std::nothrow) Buffer[static_cast<size_t>(bufferCount_)]);
-    if (!buffers_) return;
+    bufferCount_ = unread_ > static_cast<int64_t>(pieceBytes_) ? std::min(std::max(buffers, 1), kMaxBuffers) : 1;
     // Room for the part of a line carried from the piece before, the piece and the two
     // bytes of a completed line end; as many lines at most, since a line has a byte at
     // least, and a NUL after each.
     const size_t readBytes = kMaxLineBytes + pieceBytes_ + 2;
-    read_.reset(new (std::nothrow) char[readBytes + kBlockSlack]());
-    if (!read_) return;
-    for (int i = 0; i < bufferCount_; ++i) {
-        Buffer& b = buffers_[static_cast<size_t>(i)];
-        b.text.reset(new (std::nothrow) char[2 * readBytes + kBlockSlack]);
-        b.lengths.reset(new (std::nothrow) uint8_t[readBytes]);
-        if (!b.text || !b.lengths) return;
-        b.piece.text = b.text.get();
-        b.piece.lengths = b.lengths.get();
+    const size_t textBytes = 2 * readBytes + kBlockSlack;
+    const size_t bufferBytes = textBytes + readBytes;
+    memory_.reset(new (std::nothrow) char[readBytes + kBlockSlack + static_cast<size_t>(bufferCount_) * bufferBytes]);
+    if (!memory_) return;
+    read_ = memory_.get();
+    char* at = read_ + readBytes + kBlockSlack;
+    for (int i = 0; i < bufferCount_; ++i, at += bufferBytes) {
+        Buffer& b = buffers_[i];
+        b.text = at;
+        b.lengths = reinterpret_cast<uint8_t*>(at + textBytes);
+        b.piece.text = b.text;
+        b.piece.lengths = b.lengths;
     }
     allocated_ = true;
     Fill(buffers_[0]);
@@ -207,7 +208,7 @@ bool ReadAhead::ReadSource(char* dest, size_t want, size_t& got)
 
 void ReadAhead::Fill(Buffer& buffer)
 {
-    char* text = read_.get();
+    char* text = read_;
     LinePiece& piece = buffer.piece;
     size_t size = carried_;
     const size_t want = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(pieceBytes_)));
@@ -227,10 +228,11 @@ void ReadAhead::Fill(Buffer& buffer)
     ended_ = unread_ == 0 || got < want;
     if (ended_) CompleteLastLine(text, size);
     piece.nulSeen = std::memchr(text, '\0', size) != nullptr;
+    std::memset(text + size, 0, kBlockSlack);   // what the scan and the copy read past the end
     size_t cut = 0;
-    piece.lineCount = CutLines(text, size, buffer.lengths.get(), cut);
-    CopyLines(buffer.text.get(), text, buffer.lengths.get(), piece.lineCount);
-    if (test_ != nullptr) TestLines(buffer.text.get(), buffer.lengths.get(), piece.lineCount);
+    piece.lineCount = CutLines(text, size, buffer.lengths, cut);
+    CopyLines(buffer.text, text, buffer.lengths, piece.lineCount);
+    if (test_ != nullptr) TestLines(buffer.text, buffer.lengths, piece.lineCount);
     carried_ = size - cut;
     std::memmove(text, text + cut, carried_);
     piece.last = ended_;

@@ -46,7 +46,7 @@ struct ByteSource {
 class ReadAhead {
 public:
     // `bytes` of `source` in pieces of at most `pieceBytes`, through `buffers` buffers
-    // (at least 2 for reading ahead), with `test` asked of every line (may be null).
+    // (at least 2 for reading ahead, kMaxBuffers at most), with `test` asked of every line (may be null).
     // The first piece is read here.
     ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineTest test);
     ~ReadAhead();
@@ -61,10 +61,13 @@ public:
     // Whether a thread reads the pieces after the first.
     bool ReadsAhead() const { return thread_.joinable(); }
 
+    // The most buffers a window is read through.
+    static constexpr int kMaxBuffers = 4;
+
 private:
     struct Buffer {
-        std::unique_ptr<char[]> text;
-        std::unique_ptr<uint8_t[]> lengths;
+        char* text = nullptr;
+        uint8_t* lengths = nullptr;
         LinePiece piece;
     };
 
@@ -81,10 +84,11 @@ private:
     bool allocated_ = false;
     bool ended_ = false;        // the piece holding the window's last line was filled
     // The bytes as read, the part of a line carried from the piece before at its head.
-    std::unique_ptr<char[]> read_;
+    char* read_ = nullptr;
     size_t carried_ = 0;
 
-    std::unique_ptr<Buffer[]> buffers_;
+    std::unique_ptr<char[]> memory_;   // read_ and the buffers' lines and lengths
+    Buffer buffers_[kMaxBuffers];
     int bufferCount_;
     uint64_t taken_ = 0;        // pieces handed out; the one taken last is held
 
