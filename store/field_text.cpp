@@ -90,7 +90,11 @@ std::string_view FromColumn(std::string_view line, int column)
     return from < line.size() ? line.substr(from) : std::string_view();
 }
 
-std::string_view CutAtCr(std::string_view text) { return text.substr(0, std::min(text.find('\r'), text.size())); }
+std::string_view CutAtCr(std::string_view text)
+{
+    const void* cr = text.empty() ? nullptr : std::memchr(text.data(), '\r', text.size());
+    return cr == nullptr ? text : text.substr(0, static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()));
+}
 
 std::string_view CutAtCr(const char* text)
 {
@@ -101,9 +105,10 @@ std::string_view CutAtCr(const char* text)
 
 std::string_view CutAtLineEnd(std::string_view text)
 {
-    std::size_t n = 0;
-    while (n < text.size() && text[n] != '\r' && text[n] != '\n') ++n;
-    return text.substr(0, n);
+    // The line end is looked for with memchr: a CR first, then an LF before it.
+    const std::string_view beforeCr = CutAtCr(text);
+    const void* lf = beforeCr.empty() ? nullptr : std::memchr(beforeCr.data(), '\n', beforeCr.size());
+    return lf == nullptr ? beforeCr : text.substr(0, static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()));
 }
 
 std::string_view CutAtLineEnd(const char* text)

@@ -23,9 +23,10 @@ const char* AnswerOf(const char* line)
 // " 12/ 15" style page counters: a blank first, then "/" at byte 4 with CR at byte 8,
 // or "/" at byte 5 with CR at byte 10. Returns 3 while pages remain, 2 on the last page,
 // 0 for any other line. The whole numbers on both sides are compared.
-int PageCounterClass(const char* line, int length)
+int PageCounterClass(const char* line)
 {
-    if (ByteAt(line, length, 1) != ' ') return 0;
+    if (line[0] != ' ') return 0;
+    const int length = static_cast<int>(strnlen(line, 10));   // the bytes looked at
     int slash = 0;
     if (ByteAt(line, length, 4) == '/' && ByteAt(line, length, 8) == '\r') slash = 4;
     else if (ByteAt(line, length, 5) == '/' && ByteAt(line, length, 10) == '\r') slash = 5;
@@ -53,11 +54,13 @@ int CommandPromptClass(const char* line, int kind)
     return 2;
 }
 
-int ClassifyPcvanOrMail(const char* line, int length, int kind, int headerState)
+// The line's length is not needed: every byte looked at follows bytes that were
+// compared with something other than NUL.
+int ClassifyPcvanOrMail(const char* line, int kind, int headerState)
 {
     const int prompt = CommandPromptClass(line, kind);
     if (prompt >= 0) return prompt;
-    const int page = PageCounterClass(line, length);
+    const int page = PageCounterClass(line);
     if (page != 0) return page;
     if (StartsWith(line, "- ")) {
         const char* open = std::strchr(line, '(');
@@ -101,7 +104,7 @@ int ClassifyPcvanOrMail(const char* line, int length, int kind, int headerState)
     }
     case 40:
     case 41:
-        if (StartsWith(line, "----------------------") && IsDigitByte(ByteAt(line, length, 23))) return 4;
+        if (StartsWith(line, "----------------------") && IsDigitByte(static_cast<unsigned char>(line[22]))) return 4;
         if (StartsWith(line, "From:")) return 8;
         if (StartsWithAny(line, {"Date:", "To:", "Cc:", "Subject:", "Message-Id:"})) return 0;
         if (StartsWith(line, "In-Reply-To:")) return 7;
@@ -109,7 +112,7 @@ int ClassifyPcvanOrMail(const char* line, int length, int kind, int headerState)
         return headerState == 2 ? 8 : headerState == 1 ? 0 : 4;
     case 42:
         if (StartsWithAny(line, {"Path: ", "番号を入力してください"})) return 2;
-        if (line[0] == '(' && IsDigitByte(ByteAt(line, length, 2)) && std::strchr(line, '/') != nullptr &&
+        if (line[0] == '(' && IsDigitByte(static_cast<unsigned char>(line[1])) && std::strchr(line, '/') != nullptr &&
             std::strchr(line, ')') != nullptr)
             return 1;
         return 0;
@@ -190,9 +193,17 @@ bool NiftyCommandEchoTest(const char* line, int kind)
     static const char kPrompt[] = "＞";
     if (kind != 20 && StartsWith(line, kPrompt)) {
         const char* after = line + sizeof kPrompt - 1;
-        std::string typed(std::strlen(after) + 1, '\0');
-        ApplyBackspaces(typed.data(), after);
-        const char* t = typed.c_str();
+        // A line of ordinary length is typed into a buffer on the stack.
+        char onStack[256];
+        std::string longer;
+        char* typed = onStack;
+        const std::size_t afterLength = std::strlen(after);
+        if (afterLength >= sizeof onStack) {
+            longer.assign(afterLength + 1, '\0');
+            typed = longer.data();
+        }
+        ApplyBackspaces(typed, after);
+        const char* t = typed;
         if ((kind != 19 && StartsWithNoCase(t, "GO ")) ||
             StartsWithAnyNoCase(t, {"E\r", "T\r", "MES", "MRE", "LIB", "RC ", "RT\n", "SET ", "MAIL", "RTN\n",
                                     "BYE\r", "OFF\r", "MCHK", "SEND ", "SMAIL", "FIND ", "MYFORUM\r", "－メールが"}))
@@ -210,15 +221,16 @@ bool NiftyCommandEchoTest(const char* line, int kind)
         StartsWithAny(line, {"－ダウンロード終了－", "受信後 (", "表示終了"}))
         return true;
 
-    const int length = static_cast<int>(std::strlen(line));
     switch (kind) {
     case 11:
         return StartsWithNoCase(line, "action:") ||
                StartsWithAny(line, {"－削除完了－", "－送信完了－", "返信 (0:送信"});
-    case 12:
+    case 12: {
+        const int length = static_cast<int>(strnlen(line, 9));   // the bytes looked at
         return (StartsWithNoCase(line, "next>") && ByteAt(line, length, 6) != 'N' && length > 7) ||
                (StartsWithNoCase(line, "CCS(") && ByteAt(line, length, 8) != 'N' && length > 8) ||
                StartsWithAny(line, {"番号 (", "－これ以上の発言は"});
+    }
     case 14:
         return StartsWith(line, "NIFTY-Serve     TOP");
     case 15:
@@ -239,7 +251,7 @@ bool NiftyCommandEchoTest(const char* line, int kind)
 
 bool NiftyContinuationTest(const char* line, int kind)
 {
-    const int length = static_cast<int>(std::strlen(line));
+    const int length = static_cast<int>(strnlen(line, 5));   // the bytes looked at
     if (StartsWithNoCase(line, "＞\r")) return true;
     if (StartsWith(line, "＞") &&
         (ByteAt(line, length, 4) == '\r' || ByteAt(line, length, 5) == '\r' ||
@@ -324,7 +336,7 @@ bool NiftyTestsMayTake(const char* line, int kind)
 
 int ClassifyLine(const char* line, int kind, int headerState)
 {
-    kind %= 100;
+    if (kind >= 100 || kind <= -100) kind %= 100;
     if (kind != 3 && line[0] == '\r') return 0;
 
     if (kind >= 11 && kind <= 29) {
@@ -346,7 +358,7 @@ int ClassifyLine(const char* line, int kind, int headerState)
     if (kind >= 51 && kind <= 59) return StartsWith(line, "@@@") ? 4 : 0;
     if ((kind >= 0 && kind <= 9) || (kind >= 40 && kind <= 42)) {
         if (kind <= 2 && !PcvanTestsMayTake(line)) return 0;
-        return ClassifyPcvanOrMail(line, static_cast<int>(std::strlen(line)), kind, headerState);
+        return ClassifyPcvanOrMail(line, kind, headerState);
     }
     return 0;
 }

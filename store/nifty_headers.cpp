@@ -789,45 +789,44 @@ int RecordNiftyConferenceNames(ParseLine& p)
     const Line l(p);
     if (IsConferenceHeader(l)) {
         // "- " [code "  "] "MES(" nn "):" name, blanks, "-" and the line end.
-        const std::string t(l.Columns(l.Starts("- ") ? 3 : 5, 80));
+        const std::string_view t = l.Columns(l.Starts("- ") ? 3 : 5, 80);
         int number = 0;
-        std::string name;
-        if (StartsWith(t.c_str(), "MES")) {
+        std::string_view name;
+        if (piece::StartsWith(t, "MES")) {
             Remember(p.ctx, kDefaultForumCode);
-            number = ConferenceNumber(t.size() > 4 ? t.substr(4, 2) : std::string());
-            name = t.size() > 8 ? t.substr(8) : std::string();
+            number = ConferenceNumber(t.size() > 4 ? t.substr(4, 2) : std::string_view());
+            name = t.size() > 8 ? t.substr(8) : std::string_view();
         } else {
             size_t after;
-            if (t[0] == ' ') {
+            if (!t.empty() && t[0] == ' ') {
                 Remember(p.ctx, kDefaultForumCode);
                 after = 1;
             } else {
                 const size_t blank = t.find(' ');
-                if (blank == std::string::npos) return 0;
-                Remember(p.ctx, Cut(t.substr(0, blank), 8));
+                if (blank == std::string_view::npos) return 0;
+                Remember(p.ctx, piece::Cut(t.substr(0, blank), 8));
                 after = blank + 1;
             }
             const size_t paren = t.find('(', after);
-            if (paren == std::string::npos) return 0;
+            if (paren == std::string_view::npos) return 0;
             number = ConferenceNumber(t.substr(paren + 1, 2));
-            name = paren + 5 < t.size() ? t.substr(paren + 5) : std::string();
+            name = paren + 5 < t.size() ? t.substr(paren + 5) : std::string_view();
         }
         // The closing blanks, "-" and line end take the last 12 bytes; the cut never leaves
         // half a double-byte character behind.
-        name = Trimmed(name.size() > 12 ? Cut(name, static_cast<int>(name.size()) - 12) : std::string());
+        name = piece::Trimmed(name.size() > 12 ? piece::Cut(name, static_cast<int>(name.size()) - 12) : std::string_view());
         SetConference(p, number, name, CodeForNifty(p.ctx, kDefaultForumCode));
     } else if (IsConferenceListLine(l)) {
         // "－会議室" nn " " … name [発言数 and three more fields].
-        std::string line = CutAtLineEnd(l.s);
-        if (Contains(line.c_str(), "発言数")) {
+        std::string_view line = piece::CutAtLineEnd(l.View());
+        if (piece::Find(line, "発言数") != std::string_view::npos) {
             for (int field = 0; field < 4; ++field) {
-                while (!line.empty() && line.back() == ' ') line.pop_back();
-                while (!line.empty() && line.back() != ' ') line.pop_back();
+                while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+                while (!line.empty() && line.back() != ' ') line.remove_suffix(1);
             }
         }
-        const Line cut(line.c_str());
-        const int number = ConferenceNumber(cut.Columns(9, 2));
-        SetConference(p, number, piece::Trimmed(piece::CutAtLineEnd(cut.Columns(13, 41))),
+        const int number = ConferenceNumber(piece::Columns(line, 9, 2));
+        SetConference(p, number, piece::Trimmed(piece::CutAtLineEnd(piece::Columns(line, 13, 41))),
                       CodeForNifty(p.ctx, kDefaultForumCode));
     }
     return 0;
