@@ -152,13 +152,6 @@ int ArticleBase::ForumColumnWidth() { return forumColumnWidth_; }
 
 void ArticleBase::SetForumColumnWidth(int width) { forumColumnWidth_ = width; }
 
-ConferenceEntry& ArticleBase::Conference(int number)
-{
-    if (number < 0) number = 0;
-    if (number >= kConferenceCount) number = kConferenceCount - 1;
-    return conferences_[number];
-}
-
 int ArticleBase::FindBySerial(uint32_t serial) const
 {
     for (int i = 0; i < count_; ++i)

@@ -41,7 +41,13 @@ public:
     // The width a resume file kept, when its records replace the forum table.
     static void SetForumColumnWidth(int width);
 
-    ConferenceEntry& Conference(int number);
+    // The entry of a conference number; numbers beyond the table use its ends.
+    ConferenceEntry& Conference(int number)
+    {
+        if (number < 0) number = 0;
+        if (number >= kConferenceCount) number = kConferenceCount - 1;
+        return conferences_[number];
+    }
     ParserContext& Context() { return context_; }
 
     // Scratch records used as the header and last-position records of resume files.

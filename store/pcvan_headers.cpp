@@ -189,7 +189,7 @@ int32_t ConferenceNumberOf(ArticleBase& base, std::string_view name)
     for (int i = 0; i <= 20; ++i) {
         const ConferenceEntry& e = base.Conference(i);
         const bool whole = Equals(e.name, name);
-        const bool fromSeventh = !whole && strnlen(e.name, 6) == 6 && Equals(e.name + 6, name);
+        const bool fromSeventh = !whole && e.name[0] != '\0' && strnlen(e.name, 6) == 6 && Equals(e.name + 6, name);
         if (whole || fromSeventh) {
             index = i;
             break;
