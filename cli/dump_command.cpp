@@ -8,6 +8,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_command.h"
@@ -15,6 +17,7 @@
 #include "cli/loaded_logs.h"
 #include "cli/dump_extras.h"
 #include "store/article_base.h"
+#include "store/cp932_text.h"
 #include "store/text_utils.h"
 
 namespace miruka::cli {
@@ -239,11 +242,12 @@ std::string ArticleLine(const ArticleBase& base, const Article& a)
     return line;
 }
 
-void PrintArticles(ArticleBase& base, const StoreDumpOptions& store, const CliOptions& cli)
+// Prints the lines of the articles from store position `first` up to `last`, in
+// blocks of about a megabyte, and the text in `out` before them.
+void PrintArticleLines(std::string& out, ArticleBase& base, int first, int last, const StoreDumpOptions& store,
+                       const CliOptions& cli)
 {
-    std::string out = HeaderLine();
-    out.insert(out.size() - 1, ExtraColumnsHeader(store));
-    for (int i = 0; i < base.Count(); ++i) {
+    for (int i = first; i < last; ++i) {
         if (const Article* a = base.At(i)) {
             AppendArticleLine(out, base, *a);
             const std::string extra = ExtraColumns(base, i, store);
@@ -255,6 +259,43 @@ void PrintArticles(ArticleBase& base, const StoreDumpOptions& store, const CliOp
         }
     }
     Print(out, cli);
+    out.clear();
+}
+
+// The lines of the articles from `first` up to `last` in the encoding they are shown in.
+std::string ShownArticleLines(const ArticleBase& base, int first, int last, const CliOptions& cli)
+{
+    std::string lines;
+    for (int i = first; i < last; ++i)
+        if (const Article* a = base.At(i)) AppendArticleLine(lines, base, *a);
+    return cli.sjis ? lines : ShownUtf8(lines);
+}
+
+// Without extra columns the lines only read the store: the second half of them is
+// made on a thread of its own meanwhile, and printed after the first.
+void PrintArticles(ArticleBase& base, const StoreDumpOptions& store, const CliOptions& cli)
+{
+    std::string out = HeaderLine();
+    out.insert(out.size() - 1, ExtraColumnsHeader(store));
+    const int count = base.Count();
+    const int half = count / 2;
+    if (!ExtraColumnsHeader(store).empty() || half == 0) {
+        PrintArticleLines(out, base, 0, count, store, cli);
+        return;
+    }
+    std::string second;
+    std::thread maker;
+    try {
+        maker = std::thread([&] { second = ShownArticleLines(base, half, count, cli); });
+    } catch (const std::system_error&) {
+        PrintArticleLines(out, base, 0, count, store, cli);
+        return;
+    }
+    PrintArticleLines(out, base, 0, half, store, cli);
+    maker.join();
+    CliOptions shown = cli;
+    shown.sjis = true;   // already in the encoding it is shown in: printed as it is
+    Print(second, shown);
 }
 
 int RunDump(const std::vector<std::string>& args, const CliOptions& cli)
