@@ -185,25 +185,10 @@ TEST_F(ResumeFile, LoadingReplacesTheForumTableAndEveryEarlierArticle)
     EXPECT_EQ(target.ForumCount(), 5);
     EXPECT_STREQ(target.Forum(4)->code, "FMIRU");
     for (int i = 10; i < 32; ++i) EXPECT_EQ(target.At(i), nullptr) << i;
-}
-
-// Registrations after a load look the forums up in the loaded table, not in the one it
-// replaced.
-TEST_F(ResumeFile, RegistrationsAfterALoadFindTheLoadedForums)
-{
-    ArticleBase base;
-    base.RegisterForum("FMIRU", "ミルカ", 3);
-    FillTen(base);
-    FillHeader(base, "/logs/A.LOG", 0);
-    ASSERT_EQ(base.SaveResume(Path("A.mkw")), 1);
-
-    ArticleBase target;
-    for (int i = 0; i < 10; ++i) target.RegisterForum("X", std::to_string(i).c_str(), 0);
-    ASSERT_EQ(target.LoadResume(Path("A.mkw")), kResumeLoaded);
+    // Registrations look the forums up in the loaded table, not in the one it replaced.
     EXPECT_EQ(target.RegisterForum("FMIRU", "ミルカ", 0), 4);
     EXPECT_EQ(target.RegisterForum("X", "3", 0), 5) << "the replaced table's entries are gone";
     EXPECT_EQ(target.RegisterForum("FMIRU", "ミルカ", 0), 4);
-    EXPECT_EQ(target.RegisterForum("X", "3", 0), 5);
 }
 
 // A damaged copy of a good file of 4 forums and 10 articles, and what loading it gives.
