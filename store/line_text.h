@@ -28,15 +28,24 @@ inline bool StartsWithNoCase(const char* line, const char* prefix)
     return true;
 }
 
+// Whether `at` begins a character of the line that starts at `line`. A byte that
+// cannot be a first byte always ends a character, so only the run of possible first
+// bytes before `at` is looked at: they pair off from its start, and an odd run makes
+// `at` the second byte of a character.
+inline bool StartsCharacter(const char* line, const char* at)
+{
+    const char* p = at;
+    while (p > line && IsLeadByte(static_cast<unsigned char>(p[-1]))) --p;
+    return (at - p) % 2 == 0;
+}
+
 // The first place where `needle` occurs on a character boundary (a trail byte never
 // starts a match), or null.
 inline const char* FindText(const char* line, const char* needle)
 {
     if (*needle == '\0') return line;
-    for (const char* s = line; *s != '\0'; ++s) {
-        if (*s == *needle && StartsWith(s, needle)) return s;
-        if (IsLeadByte(static_cast<unsigned char>(*s)) && s[1] != '\0') ++s;
-    }
+    for (const char* s = std::strstr(line, needle); s != nullptr; s = std::strstr(s + 1, needle))
+        if (StartsCharacter(line, s)) return s;
     return nullptr;
 }
 

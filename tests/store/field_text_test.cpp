@@ -161,5 +161,28 @@ TEST(FieldText, PiecesOfALineAgreeWithTheirCopies)
     }
 }
 
+// FindText agrees with a walk over the line's characters from its first byte, for
+// needles that begin with first bytes, second bytes and ASCII alike.
+TEST(FieldText, FindTextAgreesWithAWalkOverTheCharacters)
+{
+    const auto walkFind = [](const char* line, const char* needle) -> const char* {
+        for (const char* s = line; *s != '\0'; ++s) {
+            if (StartsWith(s, needle)) return s;
+            if (IsLeadByte(static_cast<unsigned char>(*s)) && s[1] != '\0') ++s;
+        }
+        return nullptr;
+    };
+    const char alphabet[] = {'a', '@', '\x81', '\x82', '\x9f', '\xe0', '\x40', '\xa0', '('};
+    const char* const needles[] = {"@", "\x81@", "\x82", "\x9f\x82", "a(", "\xe0\xe0", "(\x81"};
+    unsigned seed = 99;
+    for (int round = 0; round < 5000; ++round) {
+        std::string line;
+        const int size = static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 30;
+        for (int i = 0; i < size; ++i) line += alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % sizeof alphabet];
+        for (const char* needle : needles)
+            ASSERT_EQ(FindText(line.c_str(), needle), walkFind(line.c_str(), needle)) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace miruka
