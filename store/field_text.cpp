@@ -133,6 +133,9 @@ std::string_view Trimmed(std::string_view text)
     // from the start (so that a second byte 0x81 before "@" is never taken for one),
     // then trailing blanks again. A character may reach into the blanks cut off first.
     std::size_t length = TrimmedRight(text).size();
+    const bool endsInFullWidthBlank =
+        length >= 2 && static_cast<unsigned char>(text[length - 2]) == 0x81 && text[length - 1] == '@';
+    if (!endsInFullWidthBlank) return text.substr(0, length);   // the walk would keep it all
     std::size_t keep = 0;
     for (std::size_t i = 0; i < length;) {
         const std::size_t n = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;

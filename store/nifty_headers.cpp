@@ -309,10 +309,10 @@ std::string_view SubjectAfterHandle(std::string_view afterId)
 {
     constexpr std::size_t kFrom = 16;   // column 17
     const std::string_view s = piece::CutAtLineEnd(piece::Columns(afterId, 17, 50));
-    std::size_t boundary = 0;
-    while (boundary < kFrom && boundary < afterId.size())
-        boundary += IsLeadByte(static_cast<unsigned char>(afterId[boundary])) && boundary + 1 < afterId.size() ? 2 : 1;
-    std::size_t k = boundary > kFrom ? 1 : 0;   // the second half of the handle's last character
+    // A double-byte character that begins on column 16 ends the handle on column 17:
+    // the subject's field then begins with its second half.
+    const bool handleEndsOn17 = afterId.size() > kFrom && !StartsCharacter(afterId.data(), afterId.data() + kFrom);
+    std::size_t k = handleEndsOn17 ? 1 : 0;
     while (k < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[k]);
         if (IsLeadByte(c) && k + 1 < s.size()) {
