@@ -54,6 +54,9 @@ int CommandPromptClass(const char* line, int kind)
     return 2;
 }
 
+// The class of a mail line that no test takes.
+int OtherMailLineClass(int headerState) { return headerState == 2 ? 8 : headerState == 1 ? 0 : 4; }
+
 // The line's length is not needed: every byte looked at follows bytes that were
 // compared with something other than NUL.
 int ClassifyPcvanOrMail(const char* line, int kind, int headerState)
@@ -109,7 +112,7 @@ int ClassifyPcvanOrMail(const char* line, int kind, int headerState)
         if (StartsWithAny(line, {"Date:", "To:", "Cc:", "Subject:", "Message-Id:"})) return 0;
         if (StartsWith(line, "In-Reply-To:")) return 7;
         if (StartsWith(line, "From mail-address")) return 1;
-        return headerState == 2 ? 8 : headerState == 1 ? 0 : 4;
+        return OtherMailLineClass(headerState);
     case 42:
         if (StartsWithAny(line, {"Path: ", "番号を入力してください"})) return 2;
         if (line[0] == '(' && IsDigitByte(static_cast<unsigned char>(line[1])) && std::strchr(line, '/') != nullptr &&
@@ -310,21 +313,24 @@ const NiftyFirstCharacterTable kNiftyFirst;
 
 namespace {
 
-// The first bytes of the texts that the PC-VAN tests of kinds 0 to 2 look for at the
-// start of a line: the command prompts, the page counter's blank, "- ", "ＯＳＬ",
-// "*** DELETED ***" and the two "none" answers of mail.
-struct PcvanFirstByteTable {
+// The first bytes of the texts that the tests of a kind look for at the start of a
+// line: a line that begins with none of them gets the kind's answer for other lines.
+struct FirstByteTable {
     bool of[256] = {};
-    PcvanFirstByteTable()
+    FirstByteTable(std::initializer_list<const char*> texts)
     {
-        for (const char* c : {"番", "コ", " ", "-", "Ｏ", "*", "該", "新"}) of[static_cast<unsigned char>(c[0])] = true;
+        for (const char* c : texts) of[static_cast<unsigned char>(c[0])] = true;
     }
+    bool MayTake(const char* line) const { return of[static_cast<unsigned char>(line[0])]; }
 };
 
-const PcvanFirstByteTable kPcvanFirst;
-
-// Whether a test of kinds 0 to 2 may answer anything but 0 for the line.
-bool PcvanTestsMayTake(const char* line) { return kPcvanFirst.of[static_cast<unsigned char>(line[0])]; }
+// Kinds 0 to 2: the command prompts, the page counter's blank, "- ", "ＯＳＬ",
+// "*** DELETED ***" and the two "none" answers of mail.
+const FirstByteTable kPcvanFirst{"番", "コ", " ", "-", "Ｏ", "*", "該", "新"};
+// Internet mail: the same common tests and the header fields.
+const FirstByteTable kInetMailFirst{"番", "コ", " ", "-", "Ｏ", "*", "F", "D", "T", "C", "S", "M", "I"};
+// Internet news: the common tests, "Path: ", "番号を入力" and "(".
+const FirstByteTable kInetNewsFirst{"番", "コ", " ", "-", "Ｏ", "*", "P", "("};
 
 }  // namespace
 
@@ -357,7 +363,9 @@ int ClassifyLine(const char* line, int kind, int headerState)
     }
     if (kind >= 51 && kind <= 59) return StartsWith(line, "@@@") ? 4 : 0;
     if ((kind >= 0 && kind <= 9) || (kind >= 40 && kind <= 42)) {
-        if (kind <= 2 && !PcvanTestsMayTake(line)) return 0;
+        if (kind <= 2 && !kPcvanFirst.MayTake(line)) return 0;
+        if ((kind == 40 || kind == 41) && !kInetMailFirst.MayTake(line)) return OtherMailLineClass(headerState);
+        if (kind == 42 && !kInetNewsFirst.MayTake(line)) return 0;
         return ClassifyPcvanOrMail(line, kind, headerState);
     }
     return 0;
