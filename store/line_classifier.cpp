@@ -76,7 +76,7 @@ int ClassifyPcvanOrMail(const char* line, int kind, int headerState)
 
     switch (kind) {
     case 2:
-        return StartsWithAny(line, {"該当データは、ありません", "新しいメッセージは、ありません。\r"}) ? 2 : 0;
+        return (StartsWith(line, "該当データは、ありません") || StartsWith(line, "新しいメッセージは、ありません。\r")) ? 2 : 0;
     case 3: {
         if (StartsWith(line, "リターンキーを押して下さい=")) return 1;
         const int notice = NoticePromptTest(line);
