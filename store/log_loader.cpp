@@ -530,8 +530,9 @@ void Loader::SearchLine(const ParseLine& p, int lineClass)
 
 int Loader::Run(const std::string& fileName)
 {
-    // The reader asks the start detectors' first test of every line ahead.
-    MFile file(fileName, 0, 0, rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr);
+    // The lines are changed in place; the reader asks the start detectors' first test
+    // of every line ahead.
+    MFile file(fileName, 0, 0, LineUse{true, rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr});
     if (!file.IsValid()) return 0;
     file_ = &file;
 

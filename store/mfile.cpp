@@ -22,7 +22,7 @@ constexpr int kReadAheadBuffers = ReadAhead::kMaxBuffers;
 
 }  // namespace
 
-MFile::MFile(const std::string& fileName, int64_t start, int64_t length, LineTest test)
+MFile::MFile(const std::string& fileName, int64_t start, int64_t length, LineUse use)
     : fileName_(fileName), position_(start)
 {
     RegularFile opened(fileName);
@@ -54,7 +54,7 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length, LineTes
         ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
         return;
     }
-    pieces_.emplace(ByteSource{fd_, nullptr}, want, ReadPieceBytes(), kReadAheadBuffers, test);
+    pieces_.emplace(ByteSource{fd_, nullptr}, want, ReadPieceBytes(), kReadAheadBuffers, use);
     if (!pieces_->IsAllocated()) {
         ShowStoreMessage("ﾌｧｲﾙが読めません。", fileName);
         return;
@@ -66,7 +66,7 @@ MFile::MFile(const std::string& fileName, int64_t start, int64_t length, LineTes
 MFile::MFile(WholeText whole)
 {
     const std::string& text = whole.text;
-    pieces_.emplace(ByteSource{-1, text.data()}, static_cast<int64_t>(text.size()), text.size(), 1, nullptr);
+    pieces_.emplace(ByteSource{-1, text.data()}, static_cast<int64_t>(text.size()), text.size(), 1, LineUse{});
     if (!pieces_->IsAllocated()) return;
     valid_ = true;
     TakePiece();
@@ -89,6 +89,7 @@ bool MFile::TakePiece()
             valid_ = false;
         }
         cursor_ = piece->text;
+        gap_ = piece->gap;
         lengths_ = piece->lengths;
         lineIndex_ = 0;
         lineCount_ = piece->lineCount;

@@ -19,9 +19,9 @@ extern const char kLogTooLargeMessage[];
 class MFile {
 public:
     // The window of `length` + 1 bytes at `start` (the rest of the file when `length`
-    // is 0). Its first piece is read here; the others ahead of the lines, with `test`
-    // asked of every line there (see LineTestPassed).
-    MFile(const std::string& fileName, int64_t start, int64_t length, LineTest test = nullptr);
+    // is 0). Its first piece is read here; the others ahead of the lines, which are
+    // taken as `use` says (see NextWritableLine and LineTestPassed).
+    MFile(const std::string& fileName, int64_t start, int64_t length, LineUse use = {});
     // The lines of a text already read whole (a macro file), handed out the same way.
     struct WholeText {
         const std::string& text;
@@ -34,9 +34,9 @@ public:
     // Copies the next line (NUL-terminated, at most 82 bytes) into buffer, which must
     // hold kMaxLineBytes + 1 bytes. Returns its length, 0 at the end.
     int GetLine(char* buffer);
-    // The next line without copying: `line` points into the reader's buffer, where a
-    // NUL follows it, and stays valid until the next call. Returns its length (at most
-    // 82), 0 at the end.
+    // The next line without copying: `line` points into the reader's buffer and stays
+    // valid until the next call; the bytes are NUL-terminated only for a reader of
+    // writable lines. Returns its length (at most 82), 0 at the end.
     int NextLine(const char*& line)
     {
         char* text = nullptr;
@@ -44,7 +44,8 @@ public:
         if (n > 0) line = text;
         return n;
     }
-    // The same line, which its user may change in place up to its NUL.
+    // The same line, NUL-terminated, which its user may change in place up to its NUL;
+    // for a reader opened for writable lines only.
     int NextWritableLine(char*& line)
     {
         if (lineIndex_ == lineCount_ && !TakePiece()) return 0;
@@ -52,7 +53,7 @@ public:
         const int n = length & ~kLineTestPassed;
         testPassed_ = (length & kLineTestPassed) != 0;
         line = cursor_;
-        cursor_ += n + 1;
+        cursor_ += n + gap_;
         position_ += n;
         return n;
     }
@@ -83,6 +84,7 @@ private:
     size_t lineIndex_ = 0;
     size_t lineCount_ = 0;
     bool testPassed_ = false;
+    int gap_ = 0;
     bool nulSeen_ = false;
     int64_t position_ = 0;
     bool valid_ = false;

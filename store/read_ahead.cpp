@@ -150,8 +150,8 @@ void SetReadFault(int failNth, int error)
     gFailNth.store(failNth);
 }
 
-ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineTest test)
-    : source_(source), test_(test), unread_(bytes > 0 ? bytes : 0)
+ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineUse use)
+    : source_(source), test_(use.test), unread_(bytes > 0 ? bytes : 0)
 {
     pieceBytes_ = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(std::max<size_t>(pieceBytes, 1))));
     // A window of one piece needs one buffer and no thread.
@@ -160,7 +160,9 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
     // bytes of a completed line end; as many lines at most, since a line has a byte at
     // least, and a NUL after each.
     const size_t readBytes = kMaxLineBytes + pieceBytes_ + 2;
-    const size_t textBytes = 2 * readBytes + kBlockSlack;
+    // The bytes as read are refilled while the lines of a piece read ahead are used.
+    copyLines_ = use.writable || use.test != nullptr || bufferCount_ > 1;
+    const size_t textBytes = copyLines_ ? 2 * readBytes + kBlockSlack : 0;
     const size_t bufferBytes = textBytes + readBytes;
     memory_.reset(new (std::nothrow) char[readBytes + kBlockSlack + static_cast<size_t>(bufferCount_) * bufferBytes]);
     if (!memory_) return;
@@ -170,7 +172,8 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
         Buffer& b = buffers_[i];
         b.text = at;
         b.lengths = reinterpret_cast<uint8_t*>(at + textBytes);
-        b.piece.text = b.text;
+        b.piece.text = copyLines_ ? b.text : read_;
+        b.piece.gap = copyLines_ ? 1 : 0;
         b.piece.lengths = b.lengths;
     }
     allocated_ = true;
@@ -231,8 +234,10 @@ void ReadAhead::Fill(Buffer& buffer)
     std::memset(text + size, 0, kBlockSlack);   // what the scan and the copy read past the end
     size_t cut = 0;
     piece.lineCount = CutLines(text, size, buffer.lengths, cut);
-    CopyLines(buffer.text, text, buffer.lengths, piece.lineCount);
-    if (test_ != nullptr) TestLines(buffer.text, buffer.lengths, piece.lineCount);
+    if (copyLines_) {
+        CopyLines(buffer.text, text, buffer.lengths, piece.lineCount);
+        if (test_ != nullptr) TestLines(buffer.text, buffer.lengths, piece.lineCount);
+    }
     carried_ = size - cut;
     std::memmove(text, text + cut, carried_);
     piece.last = ended_;

@@ -21,13 +21,22 @@ constexpr int kMaxLineBytes = 82;
 // A question about a line (`length` bytes, NUL-terminated) answered for every line on
 // the thread that reads ahead: a plain function of the line's bytes.
 using LineTest = bool (*)(const char* text, int length);
+// How the user of a window takes its lines: `writable`, to change each in place up to a
+// NUL after it, and `test`, asked of every line ahead (null: none). Lines that are
+// neither are handed out where they were read when the window is one piece.
+struct LineUse {
+    bool writable = false;
+    LineTest test = nullptr;
+};
+
 // A line's length and, in its high bit, the answer of the line test.
 constexpr uint8_t kLineTestPassed = 0x80;
 static_assert(kMaxLineBytes < kLineTestPassed, "a line's length leaves the high bit free");
 
 // The whole lines cut from one read.
 struct LinePiece {
-    char* text = nullptr;      // the lines, one after the other, each followed by a NUL
+    char* text = nullptr;      // the lines, one after the other
+    int gap = 0;               // 1 when a NUL follows each line
     const uint8_t* lengths = nullptr;   // the byte length of each line, its NUL not
                                         // counted, with kLineTestPassed
     size_t lineCount = 0;
@@ -46,9 +55,11 @@ struct ByteSource {
 class ReadAhead {
 public:
     // `bytes` of `source` in pieces of at most `pieceBytes`, through `buffers` buffers
-    // (at least 2 for reading ahead, kMaxBuffers at most), with `test` asked of every line (may be null).
-    // The first piece is read here.
-    ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineTest test);
+    // `bytes` of `source` in pieces of at most `pieceBytes`, through `buffers` buffers
+    // (at least 2 for reading ahead, kMaxBuffers at most), for lines taken as `use`
+    // says. The first piece is read here.
+    ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineUse use);
+
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -79,6 +90,7 @@ private:
 
     ByteSource source_;
     LineTest test_;
+    bool copyLines_;            // each line is copied out with a NUL after it
     int64_t unread_;            // bytes of the window not read yet
     size_t pieceBytes_;
     bool allocated_ = false;

@@ -84,6 +84,17 @@ LinesRead ReadAll(MFile& f)
     return got;
 }
 
+constexpr LineUse kWritable{true, nullptr};
+
+// The lines as a reader that only looks at them takes them.
+std::vector<std::string> LinesLookedAt(MFile& f)
+{
+    std::vector<std::string> lines;
+    const char* line = nullptr;
+    while (int n = f.NextLine(line)) lines.emplace_back(line, static_cast<size_t>(n));
+    return lines;
+}
+
 // Every test sets its own piece size and read fault; both are restored after it.
 class ReadAheadTest : public ::testing::Test {
 protected:
@@ -103,7 +114,7 @@ TEST_F(ReadAheadTest, LinesAcrossPieceBoundariesAreTheLinesOfTheWholeWindow)
     for (size_t piece : {1, 2, 15, 81, 82, 83, 100, 4096}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
         SetReadPieceBytes(piece);
-        MFile f(path, 0, 0);
+        MFile f(path, 0, 0, kWritable);
         ASSERT_TRUE(f.IsValid());
         EXPECT_TRUE(f.ReadsAhead());
         const LinesRead got = ReadAll(f);
@@ -115,7 +126,7 @@ TEST_F(ReadAheadTest, LinesAcrossPieceBoundariesAreTheLinesOfTheWholeWindow)
 
         // A window inside the file, as an article window reads one: `length` + 1 bytes
         // from `start`.
-        MFile window(path, 5003, 9000);
+        MFile window(path, 5003, 9000, kWritable);
         const LinesRead inside = ReadAll(window);
         EXPECT_EQ(inside.lines, LinesByTheRule(bytes.substr(5003, 9001)));
         EXPECT_TRUE(inside.positionsFollow);
@@ -140,18 +151,25 @@ TEST_F(ReadAheadTest, AWindowOfOnePieceIsReadWithoutAThread)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MFile f(path, c.start, c.length);
+        const size_t n = c.length == 0 ? std::string::npos : static_cast<size_t>(c.length + 1);
+        const std::vector<std::string> want = LinesByTheRule(bytes.substr(static_cast<size_t>(c.start), n));
+        MFile f(path, c.start, c.length, kWritable);
         ASSERT_TRUE(f.IsValid());
         EXPECT_EQ(f.ReadsAhead(), c.readsAhead);
-        const size_t n = c.length == 0 ? std::string::npos : static_cast<size_t>(c.length + 1);
-        EXPECT_EQ(ReadAll(f).lines, LinesByTheRule(bytes.substr(static_cast<size_t>(c.start), n)));
+        const LinesRead got = ReadAll(f);
+        EXPECT_EQ(got.lines, want);
+        EXPECT_TRUE(got.nulAfterEach);
+        // A reader that only looks at the lines takes them where they were read.
+        MFile looking(path, c.start, c.length);
+        EXPECT_EQ(looking.ReadsAhead(), c.readsAhead);
+        EXPECT_EQ(LinesLookedAt(looking), want);
     }
 
     // With the usual pieces an article's window is read where it is opened.
     SetReadPieceBytes(0);
     MFile article(path, 20, 100);
     EXPECT_FALSE(article.ReadsAhead());
-    EXPECT_EQ(ReadAll(article).lines, LinesByTheRule(bytes.substr(20, 101)));
+    EXPECT_EQ(LinesLookedAt(article), LinesByTheRule(bytes.substr(20, 101)));
 }
 
 // A NUL is seen once the piece that holds it is reached: not long before the line that
@@ -200,7 +218,7 @@ TEST_F(ReadAheadTest, AReadThatFailsPartWayEndsTheLinesAfterThoseReadBeforeIt)
     SetReadPieceBytes(300);
 
     SetReadFault(4, EIO);   // the first three pieces are read
-    MFile f(path, 0, 0);
+    MFile f(path, 0, 0, kWritable);
     ASSERT_TRUE(f.IsValid());
     const LinesRead got = ReadAll(f);
     EXPECT_EQ(got.lines, LinesBeforeAFailure(bytes, 900));
@@ -285,7 +303,7 @@ TEST_F(ReadAheadTest, AFileThatShrinksWhileReadJustEnds)
     const std::string bytes = AssortedLines(4000);
     const std::string path = WriteTempFile("shrinking.log", bytes);
     SetReadPieceBytes(64);
-    MFile f(path, 0, 0);
+    MFile f(path, 0, 0, kWritable);
     ASSERT_EQ(truncate(path.c_str(), 1000), 0);
     const LinesRead got = ReadAll(f);
     EXPECT_TRUE(f.IsValid());
