@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "store/article_base.h"
+#include "store/line_text.h"
 #include "store/parse_line.h"
 #include "store/text_utils.h"
 
@@ -77,10 +78,8 @@ std::string_view Columns(const char* line, int column, int n)
 std::size_t Find(std::string_view text, std::string_view needle)
 {
     if (needle.empty()) return 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == needle[0] && text.compare(i, needle.size(), needle) == 0) return i;
-        if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
-    }
+    for (std::size_t at = text.find(needle); at != std::string_view::npos; at = text.find(needle, at + 1))
+        if (StartsCharacter(text.data(), text.data() + at)) return at;
     return std::string_view::npos;
 }
 
