@@ -138,6 +138,7 @@ private:
     void HonourRequests(ParseLine& p);
 
     bool ReadLine(ParseLine& p);
+    void PassLinesThatChangeNothing();
     Flow NoHeaderOpen(ParseLine& p, int& lineClass);
     Flow HeaderOpen(ParseLine& p);
     bool StartArticle(int32_t kind, ParseLine& p);
@@ -274,6 +275,17 @@ bool Loader::ReadLine(ParseLine& p)
     p.offset = file_->Position() - len;
     p.lineNo = lineNo_;
     return true;
+}
+
+// Outside a header, with nothing searched, a line that no start detector can take goes
+// through the loop without changing anything, unless the body's lines are classified
+// (kind 2), a sender is awaited or the HP name is read: such lines, as the reader found
+// them ahead, are passed by at once.
+void Loader::PassLinesThatChangeNothing()
+{
+    if (ctx_.headerOpen || !noSearch_ || (ctx_.bodyOpen && ctx_.currentKind == 2) || ctx_.senderPending) return;
+    if (rules_.startsNothingHolds == nullptr || !rules_.startsNothingHolds(ctx_) || file_->NulSeen()) return;
+    lineNo_ += file_->PassLinesTestPassed();
 }
 
 bool Loader::StartArticle(int32_t kind, ParseLine& p)
@@ -538,7 +550,9 @@ int Loader::Run(const std::string& fileName)
 
     ParseLine p{base_, ctx_, line_, 0, 0, 0, nullptr};
     bool stopped = false;
-    while (!stopped && ReadLine(p)) {
+    while (!stopped) {
+        PassLinesThatChangeNothing();
+        if (!ReadLine(p)) break;
         notSearched_ = false;
         reopenedThisLine_ = false;
 

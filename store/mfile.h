@@ -60,6 +60,19 @@ public:
     // The answer of the line test for the last line returned, as the reader found the
     // line (false without a test).
     bool LineTestPassed() const { return testPassed_; }
+    // Passes by the lines ahead in the piece in hand whose line test passed, as if each
+    // had been taken, up to the first that failed it or the piece's end. Returns how
+    // many were passed.
+    int PassLinesTestPassed()
+    {
+        const size_t from = lineIndex_;
+        while (lineIndex_ < lineCount_ && (lengths_[lineIndex_] & kLineTestPassed) != 0) {
+            const int n = lengths_[lineIndex_++] & ~kLineTestPassed;
+            cursor_ += n + gap_;
+            position_ += n;
+        }
+        return static_cast<int>(lineIndex_ - from);
+    }
     // Absolute file offset just after the last line returned.
     int64_t Position() const { return position_; }
     // False when the file could not be opened or a read of it failed; a read that
