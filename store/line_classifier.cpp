@@ -54,6 +54,12 @@ int CommandPromptClass(const char* line, int kind)
     return 2;
 }
 
+// The service's answer that there is no (new) mail.
+bool MailNoneAnswer(const char* line)
+{
+    return StartsWith(line, "該当データは、ありません") || StartsWith(line, "新しいメッセージは、ありません。\r");
+}
+
 // The class of a mail line that no test takes.
 int OtherMailLineClass(int headerState) { return headerState == 2 ? 8 : headerState == 1 ? 0 : 4; }
 
@@ -76,7 +82,7 @@ int ClassifyPcvanOrMail(const char* line, int kind, int headerState)
 
     switch (kind) {
     case 2:
-        return (StartsWith(line, "該当データは、ありません") || StartsWith(line, "新しいメッセージは、ありません。\r")) ? 2 : 0;
+        return MailNoneAnswer(line) ? 2 : 0;
     case 3: {
         if (StartsWith(line, "リターンキーを押して下さい=")) return 1;
         const int notice = NoticePromptTest(line);
@@ -369,6 +375,26 @@ int ClassifyLine(const char* line, int kind, int headerState)
         return ClassifyPcvanOrMail(line, kind, headerState);
     }
     return 0;
+}
+
+bool PcvanMailEndTest(const char* line)
+{
+    // ClassifyLine's tests for mail in their order, each tried only on the lines whose
+    // first byte it can take. "- " and "ＯＳＬ" give no 2 for mail, and neither does
+    // a line that the first tests pass by.
+    static constexpr char kNumberFirst = "番"[0];
+    static constexpr char kCommandFirst = "コ"[0];
+    const char c = line[0];
+    if (c == kNumberFirst || c == kCommandFirst) {
+        const int prompt = CommandPromptClass(line, 2);
+        if (prompt >= 0) return prompt == 2;
+    }
+    if (c == ' ') {
+        const int page = PageCounterClass(line);
+        if (page != 0) return page == 2;
+    }
+    if (c == '*') return StartsWith(line, "*** DELETED ***");
+    return MailNoneAnswer(line);
 }
 
 namespace {

@@ -5,6 +5,9 @@ namespace miruka {
 
 // Class 0–8 of a line (at most 82 bytes, CR LF included) of an article of `kind`.
 int ClassifyLine(const char* line, int kind, int headerState);
+// Whether ClassifyLine gives 2 for the line of a PC-VAN mail (kind 2): a prompt of the
+// service that ends the mail. Cheaper than asking for the class.
+bool PcvanMailEndTest(const char* line);
 
 // 0 no block line, 1 inside an encoded block, 2 first line of a block, 3 last line.
 int EncodedBlockTest(const char* line, int kind, bool insideBlock);

@@ -410,7 +410,11 @@ Loader::Flow Loader::NoHeaderOpen(ParseLine& p, int& lineClass)
     int k = Detect(p);
     const int32_t kind = ctx_.currentKind;
     lineClass = 0;
-    if (k == 0 && ctx_.bodyOpen && (!noSearch_ || kind == 2)) lineClass = ClassifyLine(line_, kind, 1);
+    // With nothing searched, only the end of a mail's body is asked for.
+    if (k == 0 && ctx_.bodyOpen) {
+        if (!noSearch_) lineClass = ClassifyLine(line_, kind, 1);
+        else if (kind == 2 && PcvanMailEndTest(line_)) lineClass = 2;
+    }
 
     const int counted = lineNo_ - 1 - first_;
     if ((kind == 2 || kind == 42 || kind == 43) && ctx_.declaredLines != 0 &&
@@ -598,11 +602,40 @@ int RunStartDetectors(ParseLine& p)
     return RunChain(kEveryLine, p);
 }
 
-const KindRules* RulesFor(int32_t kind)
+namespace {
+
+// The services' rules of one kind, looked for in their tables in turn.
+const KindRules* FindServiceRules(int32_t kind)
 {
     if (const KindRules* r = PcvanRulesFor(kind)) return r;
     if (const KindRules* r = NiftyRulesFor(kind)) return r;
     return MailNewsRulesFor(kind);
+}
+
+// The rules of every kind below kKinds, found once: the loop asks for them on every
+// header line.
+class RulesByKind {
+public:
+    static constexpr int32_t kKinds = 128;
+    RulesByKind()
+    {
+        for (int32_t kind = 0; kind < kKinds; ++kind) of_[kind] = FindServiceRules(kind);
+    }
+    const KindRules* For(int32_t kind) const
+    {
+        return kind >= 0 && kind < kKinds ? of_[kind] : FindServiceRules(kind);
+    }
+
+private:
+    const KindRules* of_[kKinds] = {};
+};
+
+}  // namespace
+
+const KindRules* RulesFor(int32_t kind)
+{
+    static const RulesByKind rules;
+    return rules.For(kind);
 }
 
 const ParserRules& ServiceRules()

@@ -246,10 +246,10 @@ TEST(ClassifyLine, EveryCutOfEveryKindStaysInRange)
 }
 
 }  // namespace
-// The NIFTY-Serve line tests leave alone every line that their first-character test
-// passes by: the lines of the fixtures, samples and synthetic logs and variants of them
-// that start with each text the tests look for, for every NIFTY-Serve kind.
-TEST(LineClassifier, NiftyTestsTakeNoLineTheirFirstCharacterTestPassesBy)
+namespace {
+
+// The lines of the fixtures, samples and synthetic logs, cut as the reader cuts them.
+std::vector<std::string> CorpusLines()
 {
     std::vector<std::string> lines;
     std::vector<std::string> texts = synthetic::StoredLogTexts();
@@ -258,6 +258,17 @@ TEST(LineClassifier, NiftyTestsTakeNoLineTheirFirstCharacterTestPassesBy)
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, 79) + "\n");
     }
+    return lines;
+}
+
+}  // namespace
+
+// The NIFTY-Serve line tests leave alone every line that their first-character test
+// passes by: the lines of the fixtures, samples and synthetic logs and variants of them
+// that start with each text the tests look for, for every NIFTY-Serve kind.
+TEST(LineClassifier, NiftyTestsTakeNoLineTheirFirstCharacterTestPassesBy)
+{
+    std::vector<std::string> lines = CorpusLines();
     ASSERT_GT(lines.size(), 5000u);
     const char* kStarts[] = {"－ ", "- ", "－会議室", "電子会議 (1:", "電子会議 (改行", "パスワード\r", "番号またはコマンド", "掲示板 (1:",
                              "＞", "＞\r", "＞go ", "＞rc", "＞－－メールが", "FORUM>", "forum>", "HP>", "hp>", "PATIO(N)>",
@@ -280,6 +291,33 @@ TEST(LineClassifier, NiftyTestsTakeNoLineTheirFirstCharacterTestPassesBy)
         }
     }
     EXPECT_GT(passedBy, 0);
+}
+
+// The mail's end test answers as the class does: on the corpus lines and on variants
+// of them that start with each text the mail's tests look for, cut at every length.
+TEST(LineClassifier, PcvanMailEndTestAgreesWithTheClass)
+{
+    std::vector<std::string> lines = CorpusLines();
+    ASSERT_GT(lines.size(), 5000u);
+    const char* kStarts[] = {"番号またはコマンド", "番号またはコマンド=", "番号またはコマンド=n", "番号", "コマンド=", "コマンド=B",
+                             "コマンド=\r", "コマンド(1-3)=R", "コマンド(", "コマンド", " 12/ 15\r", " 15/ 15\r",
+                             "  11/  15\r", "  15/  15\r", " ", "- (MES):", "- x(y): COM", "ＯＳＬ\r", "*** DELETED ***",
+                             "*** ", "該当データは、ありません", "該当", "新しいメッセージは、ありません。\r", "新しい"};
+    const size_t corpus = lines.size();
+    for (size_t i = 0; i < corpus; i += 7)
+        for (const char* start : kStarts) lines.push_back(start + lines[i]);
+    for (const char* start : kStarts) {
+        const std::string whole = std::string(start) + "\r\n";
+        for (std::size_t cut = 0; cut <= whole.size(); ++cut) lines.push_back(whole.substr(0, cut));
+    }
+    int ends = 0;
+    for (const std::string& line : lines) {
+        const bool end = PcvanMailEndTest(line.c_str());
+        ends += end ? 1 : 0;
+        for (int headerState = 0; headerState <= 2; ++headerState)
+            ASSERT_EQ(end, ClassifyLine(line.c_str(), 2, headerState) == 2) << headerState << " " << line;
+    }
+    EXPECT_GT(ends, 0);
 }
 
 }  // namespace miruka
