@@ -54,6 +54,9 @@ int CommandPromptClass(const char* line, int kind)
     return 2;
 }
 
+// Whether the line starts with the double-byte character `ch`.
+bool StartsWithCharacter(const char* line, const char* ch) { return line[0] == ch[0] && line[1] == ch[1]; }
+
 // The service's answer that there is no (new) mail.
 bool MailNoneAnswer(const char* line)
 {
@@ -380,21 +383,18 @@ int ClassifyLine(const char* line, int kind, int headerState)
 bool PcvanMailEndTest(const char* line)
 {
     // ClassifyLine's tests for mail in their order, each tried only on the lines whose
-    // first byte it can take. "- " and "ＯＳＬ" give no 2 for mail, and neither does
+    // first character it can take. "- " and "ＯＳＬ" give no 2 for mail, and neither does
     // a line that the first tests pass by.
-    static constexpr char kNumberFirst = "番"[0];
-    static constexpr char kCommandFirst = "コ"[0];
-    const char c = line[0];
-    if (c == kNumberFirst || c == kCommandFirst) {
+    if (StartsWithCharacter(line, "番") || StartsWithCharacter(line, "コ")) {
         const int prompt = CommandPromptClass(line, 2);
         if (prompt >= 0) return prompt == 2;
     }
-    if (c == ' ') {
-        const int page = PageCounterClass(line);
-        if (page != 0) return page == 2;
+    switch (line[0]) {
+    case ' ': return PageCounterClass(line) == 2;
+    case '*': return StartsWith(line, "*** DELETED ***");
+    default: break;
     }
-    if (c == '*') return StartsWith(line, "*** DELETED ***");
-    return MailNoneAnswer(line);
+    return (StartsWithCharacter(line, "該") || StartsWithCharacter(line, "新")) && MailNoneAnswer(line);
 }
 
 namespace {

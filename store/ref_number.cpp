@@ -5,11 +5,15 @@
 namespace miruka {
 namespace {
 
-bool IsLetterPair(std::string_view text, std::size_t i, char first, char second)
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether "RE" or "AP", in either case, starts at text[i].
+bool IsRefLetters(std::string_view text, std::size_t i)
 {
+    const char first = Upper(text[i]);
+    if (first != 'R' && first != 'A') return false;
     if (i + 1 >= text.size()) return false;
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    return upper(text[i]) == first && upper(text[i + 1]) == second;
+    return Upper(text[i + 1]) == (first == 'R' ? 'E' : 'P');
 }
 
 }  // namespace
@@ -17,14 +21,14 @@ bool IsLetterPair(std::string_view text, std::size_t i, char first, char second)
 std::string RefNumber(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
-        if (IsLetterPair(text, i, 'R', 'E') || IsLetterPair(text, i, 'A', 'P')) {
+        if (IsRefLetters(text, i)) {
             std::size_t j = i + 2;
             while (j < text.size() && (text[j] == ' ' || text[j] == '#' || text[j] == ':')) ++j;
             std::size_t end = j;
             while (end < text.size() && text[end] >= '0' && text[end] <= '9' && end - j < 9) ++end;
             if (end > j) {
-                const std::string digits(text.substr(j, end - j));
-                return std::string(9 - digits.size(), ' ') + digits;
+                std::string number(9 - (end - j), ' ');
+                return number.append(text.substr(j, end - j));
             }
         }
         // A trail byte never starts "RE" or "AP".
