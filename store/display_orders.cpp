@@ -107,13 +107,25 @@ inline int After(const Article& a, const Article& b)
     return Keys<Order>(a, b) >= 0 ? 1 : 0;   // equal keys answer 1 as well
 }
 
+// Whether no article comes after the one that follows it. "Comes before" (After
+// answering 0) orders by state, then, below state 7, by keys that compare field by
+// field: it passes from each article to the next down the whole table, so the sort
+// below would compare no pair that asks for a swap and leaves the table as it is.
+template <int Order>
+bool InOrder(Article* const* p, int count)
+{
+    for (int i = 0; i + 1 < count; ++i)
+        if (After<Order>(*p[i], *p[i + 1])) return false;
+    return true;
+}
+
 // Shell sort with gaps (n-1)/2, halved down to 1; each pass walks every i and sinks
 // p[i + gap] down its chain while the comparison asks for a swap. Where equal articles
 // end depends on exactly these steps, so they must stay as they are.
 template <int Order>
 void ShellSort(Article** p, int count)
 {
-    if (count < 2) return;
+    if (count < 2 || InOrder<Order>(p, count)) return;
     if (count == 2) {
         if (After<Order>(*p[0], *p[1])) std::swap(p[0], p[1]);
         return;
