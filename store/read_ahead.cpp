@@ -124,6 +124,17 @@ void CopyLines(char* to, const char* from, const uint8_t* lengths, size_t count)
     }
 }
 
+// Starts `run` on `thread`; false when no thread could be had.
+bool StartThread(std::thread& thread, void (ReadAhead::*run)(), ReadAhead* ahead)
+{
+    try {
+        thread = std::thread(run, ahead);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void ReadAhead::TestLines(const char* text, uint8_t* lengths, size_t count) const
@@ -178,12 +189,15 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
     }
     allocated_ = true;
     Fill(buffers_[0]);
-    filledCount_ = 1;
+    filledCount_ = testedCount_ = 1;
     if (ended_ || bufferCount_ < 2) return;
-    try {
-        thread_ = std::thread(&ReadAhead::ReadPieces, this);
-    } catch (const std::system_error&) {
-        // Without a thread the pieces are read as their lines are reached.
+    // The tester waits for pieces that only the reading thread fills: it is started first,
+    // so that the reading thread leaves the tests to it from the first piece on.
+    if (test_ != nullptr) testAhead_ = StartThread(tester_, &ReadAhead::TestPieces, this);
+    if (!StartThread(thread_, &ReadAhead::ReadPieces, this)) {
+        // Without a thread the pieces are read and tested as their lines are reached.
+        StopReading();
+        testAhead_ = false;
     }
 }
 
@@ -191,13 +205,15 @@ ReadAhead::~ReadAhead() { StopReading(); }
 
 void ReadAhead::StopReading()
 {
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable() && !tester_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
-    freed_.notify_one();
-    thread_.join();
+    freed_.notify_all();
+    filled_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    if (tester_.joinable()) tester_.join();
 }
 
 bool ReadAhead::ReadSource(char* dest, size_t want, size_t& got)
@@ -236,7 +252,7 @@ void ReadAhead::Fill(Buffer& buffer)
     piece.lineCount = CutLines(text, size, buffer.lengths, cut);
     if (copyLines_) {
         CopyLines(buffer.text, text, buffer.lengths, piece.lineCount);
-        if (test_ != nullptr) TestLines(buffer.text, buffer.lengths, piece.lineCount);
+        if (test_ != nullptr && !testAhead_) TestLines(buffer.text, buffer.lengths, piece.lineCount);
     }
     carried_ = size - cut;
     std::memmove(text, text + cut, carried_);
@@ -262,6 +278,26 @@ void ReadAhead::ReadPieces()
     }
 }
 
+void ReadAhead::TestPieces()
+{
+    const uint64_t ring = static_cast<uint64_t>(bufferCount_);
+    for (uint64_t k = 1;; ++k) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            filled_.wait(lock, [&] { return stop_ || filledCount_ > k; });
+            if (stop_) return;
+        }
+        Buffer& buffer = buffers_[k % ring];
+        TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            testedCount_ = k + 1;
+        }
+        tested_.notify_one();
+        if (buffer.piece.last) return;
+    }
+}
+
 const LinePiece* ReadAhead::Next()
 {
     if (!allocated_) return nullptr;
@@ -274,7 +310,10 @@ const LinePiece* ReadAhead::Next()
         std::unique_lock<std::mutex> lock(mutex_);
         freedCount_ = taken_;
         freed_.notify_one();
-        filled_.wait(lock, [&] { return filledCount_ > taken_; });
+        if (testAhead_)
+            tested_.wait(lock, [&] { return testedCount_ > taken_; });
+        else
+            filled_.wait(lock, [&] { return filledCount_ > taken_; });
     }
     ++taken_;
     return &next.piece;

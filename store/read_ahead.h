@@ -55,7 +55,6 @@ struct ByteSource {
 class ReadAhead {
 public:
     // `bytes` of `source` in pieces of at most `pieceBytes`, through `buffers` buffers
-    // `bytes` of `source` in pieces of at most `pieceBytes`, through `buffers` buffers
     // (at least 2 for reading ahead, kMaxBuffers at most), for lines taken as `use`
     // says. The first piece is read here.
     ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineUse use);
@@ -86,6 +85,7 @@ private:
     void TestLines(const char* text, uint8_t* lengths, size_t count) const;
     bool ReadSource(char* dest, size_t want, size_t& got);
     void ReadPieces();
+    void TestPieces();
     void StopReading();
 
     ByteSource source_;
@@ -104,11 +104,17 @@ private:
     int bufferCount_;
     uint64_t taken_ = 0;        // pieces handed out; the one taken last is held
 
+    // The pieces after the first are read and cut on one thread and their lines tested
+    // on another, when there is a test: filled, tested, used and given back in turn.
     std::thread thread_;
+    std::thread tester_;
+    bool testAhead_ = false;    // the tester thread tests the pieces the thread filled
     std::mutex mutex_;
     std::condition_variable filled_;
+    std::condition_variable tested_;
     std::condition_variable freed_;
     uint64_t filledCount_ = 0;  // pieces filled (guarded by mutex_ once the thread runs)
+    uint64_t testedCount_ = 0;  // pieces whose lines were tested
     uint64_t freedCount_ = 0;   // pieces given back
     bool stop_ = false;
 };
