@@ -111,6 +111,25 @@ void StartHeaderState(ParserContext& ctx, int32_t kind)
     ctx.blankSeen = false;
 }
 
+// A lone control or high byte before the line end reads as a blank.
+bool IsLoneByteLine(const char* line)
+{
+    const unsigned char c0 = static_cast<unsigned char>(line[0]);
+    return (c0 < 0x1F || c0 >= 0x80) && line[1] == '\r';
+}
+
+// "=== " and "@@@" header lines cut by the 82-byte limit are joined with their next
+// piece once.
+bool IsCutHeaderLine(const char* line, int len)
+{
+    const bool joinable = (line[0] == '=' && line[1] == '=' && line[2] == '=' && line[3] == ' ') ||
+                          (line[0] == '@' && line[1] == '@' && line[2] == '@');
+    return joinable && line[len - 1] != '\n';
+}
+
+// Whether the loop reads a line as it lies in the file.
+bool ReadAsItLies(const char* line, int len) { return !IsLoneByteLine(line) && !IsCutHeaderLine(line, len); }
+
 // The running state of one LoadLog call.
 class Loader {
 public:
@@ -241,18 +260,11 @@ bool Loader::ReadLine(ParseLine& p)
     joined_ = false;
     bool asRead = true;
 
-    // A lone control or high byte before the line end reads as a blank.
-    const unsigned char c0 = static_cast<unsigned char>(line_[0]);
-    if ((c0 < 0x1F || c0 >= 0x80) && line_[1] == '\r') {
+    if (IsLoneByteLine(line_)) {
         line_[0] = ' ';
         asRead = false;
     }
-
-    // "=== " and "@@@" header lines cut by the 82-byte limit are joined with their next
-    // piece once.
-    const bool joinable = (line_[0] == '=' && line_[1] == '=' && line_[2] == '=' && line_[3] == ' ') ||
-                          (line_[0] == '@' && line_[1] == '@' && line_[2] == '@');
-    if (joinable && line_[len - 1] != '\n') {
+    if (IsCutHeaderLine(line_, len)) {
         // The next piece may lie in the reader's next buffer: the line is copied first.
         std::memcpy(joinedLine_, line_, static_cast<size_t>(len) + 1);
         line_ = joinedLine_;
@@ -279,13 +291,13 @@ bool Loader::ReadLine(ParseLine& p)
 
 // Outside a header, with nothing searched, a line that no start detector can take goes
 // through the loop without changing anything, unless the body's lines are classified
-// (kind 2), a sender is awaited or the HP name is read: such lines, as the reader found
-// them ahead, are passed by at once.
+// (kind 2), a sender is awaited or the HP name is read: such lines, when the reader's
+// answer holds for them as they lie, are passed by at once.
 void Loader::PassLinesThatChangeNothing()
 {
     if (ctx_.headerOpen || !noSearch_ || (ctx_.bodyOpen && ctx_.currentKind == 2) || ctx_.senderPending) return;
     if (rules_.startsNothingHolds == nullptr || !rules_.startsNothingHolds(ctx_) || file_->NulSeen()) return;
-    lineNo_ += file_->PassLinesTestPassed();
+    lineNo_ += file_->PassLinesTestPassed(ReadAsItLies);
 }
 
 bool Loader::StartArticle(int32_t kind, ParseLine& p)

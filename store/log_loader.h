@@ -25,10 +25,8 @@ struct ParserRules {
     int (*detectStart)(ParseLine&);
     const KindRules* (*rulesFor)(int32_t kind);
     // What detectStart answers at once from a line's bytes alone (null: nothing): true
-    // when it answers 0 for the line in every state that startsNothingHolds accepts,
-    // and the loop reads the line as it lies (false for a lone byte before the line
-    // end and for the "=== " and "@@@" lines that are joined). The line reader asks it
-    // of every line ahead of the loop.
+    // when it answers 0 for the line in every state that startsNothingHolds accepts.
+    // The line reader asks it of every line ahead of the loop.
     bool (*startsNothing)(const char* text, int length) = nullptr;
     bool (*startsNothingHolds)(const ParserContext& ctx) = nullptr;
 };

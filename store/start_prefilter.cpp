@@ -83,9 +83,6 @@ bool StartsNothingHolds(const ParserContext& ctx) { return ctx.niftyStep != 130 
 bool LineStartsNothing(const char* s, int n)
 {
     const unsigned char c0 = ByteAt(s, n, 1);
-    // A lone control or high byte before the line end reads as a blank in the loop: not
-    // the line as it is here.
-    if (n > 1 && s[1] == '\r' && (c0 < 0x1F || c0 >= 0x80)) return false;
     switch (kTable.of[c0]) {
     case 1: return false;
     case 2:

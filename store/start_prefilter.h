@@ -12,10 +12,7 @@ namespace miruka {
 bool StartsNothing(const ParseLine& p);
 // The same answer from a line's own bytes (`length` bytes, NUL-terminated): a plain
 // function of the bytes, which the line reader asks ahead of the parser. It holds in
-// the states of the parser that StartsNothingHolds accepts. It is false for a line
-// that the reading loop reads otherwise than it lies (a lone byte read as a blank, a
-// header line joined with its next piece), so a line it answers true for can be passed
-// by as it was read.
+// the states of the parser that StartsNothingHolds accepts.
 bool LineStartsNothing(const char* text, int length);
 // False in the steps of NIFTY-Serve's HP name (130, 131), where any line may be taken.
 bool StartsNothingHolds(const ParserContext& ctx);

@@ -366,5 +366,28 @@ TEST_F(ReadAheadTest, TheReadersAnswerCountsOnlyForALineAsItWasRead)
     EXPECT_EQ(all.Count(), 7);
 }
 
+// Runs of lines that the reader answered for are passed by at once while the body of an
+// article is read; a line that the loop reads otherwise than it lies is not among them.
+TEST_F(ReadAheadTest, TheLoopPassesByOnlyTheLinesItReadsAsTheyLie)
+{
+    const std::string log = std::string("START 1\r\nbody\r\nbody\r\n") +       // line 1
+                            "\x85\r\nbody\r\nbody\r\n" +                       // 4
+                            "=== " + std::string(90, 'x') + "\r\nbody\r\n" +     // 7 and 8
+                            "Q line\r\nbody\r\n";
+    const std::string path = WriteTempFile("passed-by.log", log);
+    for (size_t piece : {16, 4096}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
+        SetReadPieceBytes(piece);
+        const ParserRules trusting{VerdictDetect, VerdictRules, VerdictStartsNothing, VerdictHolds};
+        ArticleBase base;
+        ASSERT_EQ(LoadLogWithRules(base, path, 0, 0, "", trusting), 1);
+        std::vector<int> firstLines;
+        for (int i = 0; i < base.Count(); ++i) firstLines.push_back(base.At(i)->firstLine);
+        EXPECT_EQ(firstLines, (std::vector<int>{1, 4, 7}));
+        ASSERT_EQ(base.Count(), 3);
+        EXPECT_EQ(base.At(2)->length + 1, static_cast<int32_t>(log.size() - base.At(2)->offset));
+    }
+}
+
 }  // namespace
 }  // namespace miruka
