@@ -115,7 +115,7 @@ void StartHeaderState(ParserContext& ctx, int32_t kind)
 bool IsLoneByteLine(const char* line)
 {
     const unsigned char c0 = static_cast<unsigned char>(line[0]);
-    return (c0 < 0x1F || c0 >= 0x80) && line[1] == '\r';
+    return line[1] == '\r' && (c0 < 0x1F || c0 >= 0x80);
 }
 
 // "=== " and "@@@" header lines cut by the 82-byte limit are joined with their next
@@ -127,7 +127,8 @@ bool IsCutHeaderLine(const char* line, int len)
     return joinable && line[len - 1] != '\n';
 }
 
-// Whether the loop reads a line as it lies in the file.
+// Whether the loop reads a line as it lies in the file; asked by the reader with the
+// start prefilter, so that a line passed by is one the loop would not have changed.
 bool ReadAsItLies(const char* line, int len) { return !IsLoneByteLine(line) && !IsCutHeaderLine(line, len); }
 
 // The running state of one LoadLog call.
@@ -297,7 +298,7 @@ void Loader::PassLinesThatChangeNothing()
 {
     if (ctx_.headerOpen || !noSearch_ || (ctx_.bodyOpen && ctx_.currentKind == 2) || ctx_.senderPending) return;
     if (rules_.startsNothingHolds == nullptr || !rules_.startsNothingHolds(ctx_) || file_->NulSeen()) return;
-    lineNo_ += file_->PassLinesTestPassed(ReadAsItLies);
+    lineNo_ += file_->PassLinesTestPassed();
 }
 
 bool Loader::StartArticle(int32_t kind, ParseLine& p)
@@ -560,7 +561,8 @@ int Loader::Run(const std::string& fileName)
 {
     // The lines are changed in place; the reader asks the start detectors' first test
     // of every line ahead.
-    MFile file(fileName, 0, 0, LineUse{true, rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr});
+    MFile file(fileName, 0, 0,
+               LineUse{true, rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr, ReadAsItLies});
     if (!file.IsValid()) return 0;
     file_ = &file;
 

@@ -60,17 +60,14 @@ public:
     // The answer of the line test for the last line returned, as the reader found the
     // line (false without a test).
     bool LineTestPassed() const { return testPassed_; }
-    // Passes by the lines ahead in the piece in hand whose line test passed and that
-    // `passes(line, length)` lets by, as if each had been taken, up to the first that
-    // fails either or the piece's end. Returns how many were passed.
-    template <class Passes>
-    int PassLinesTestPassed(Passes passes)
+    // Passes by the lines ahead in the piece in hand whose line test passed, as if each
+    // had been taken, up to the first that failed it or the piece's end. Returns how
+    // many were passed.
+    int PassLinesTestPassed()
     {
         const size_t from = lineIndex_;
         while (lineIndex_ < lineCount_ && (lengths_[lineIndex_] & kLineTestPassed) != 0) {
-            const int n = lengths_[lineIndex_] & ~kLineTestPassed;
-            if (!passes(cursor_, n)) break;
-            ++lineIndex_;
+            const int n = lengths_[lineIndex_++] & ~kLineTestPassed;
             cursor_ += n + gap_;
             position_ += n;
         }

@@ -141,7 +141,7 @@ void ReadAhead::TestLines(const char* text, uint8_t* lengths, size_t count) cons
 {
     for (size_t i = 0; i < count; ++i) {
         const int n = lengths[i];
-        if (test_(text, n)) lengths[i] = static_cast<uint8_t>(n | kLineTestPassed);
+        if (test_(text, n) && (alsoTest_ == nullptr || alsoTest_(text, n))) lengths[i] = static_cast<uint8_t>(n | kLineTestPassed);
         text += n + 1;
     }
 }
@@ -162,7 +162,7 @@ void SetReadFault(int failNth, int error)
 }
 
 ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineUse use)
-    : source_(source), test_(use.test), unread_(bytes > 0 ? bytes : 0)
+    : source_(source), test_(use.test), alsoTest_(use.alsoTest), unread_(bytes > 0 ? bytes : 0)
 {
     pieceBytes_ = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(std::max<size_t>(pieceBytes, 1))));
     // A window of one piece needs one buffer and no thread.

@@ -22,11 +22,13 @@ constexpr int kMaxLineBytes = 82;
 // the thread that reads ahead: a plain function of the line's bytes.
 using LineTest = bool (*)(const char* text, int length);
 // How the user of a window takes its lines: `writable`, to change each in place up to a
-// NUL after it, and `test`, asked of every line ahead (null: none). Lines that are
-// neither are handed out where they were read when the window is one piece.
+// NUL after it, and `test`, asked of every line ahead (null: none); where `alsoTest` is
+// given, a line passes only when both answer true. Lines that are neither are handed
+// out where they were read when the window is one piece.
 struct LineUse {
     bool writable = false;
     LineTest test = nullptr;
+    LineTest alsoTest = nullptr;
 };
 
 // A line's length and, in its high bit, the answer of the line test.
@@ -90,6 +92,7 @@ private:
 
     ByteSource source_;
     LineTest test_;
+    LineTest alsoTest_;
     bool copyLines_;            // each line is copied out with a NUL after it
     int64_t unread_;            // bytes of the window not read yet
     size_t pieceBytes_;
