@@ -291,14 +291,17 @@ bool Loader::ReadLine(ParseLine& p)
 }
 
 // Outside a header, with nothing searched, a line that no start detector can take goes
-// through the loop without changing anything, unless the body's lines are classified
-// (kind 2), a sender is awaited or the HP name is read: such lines, when the reader's
+// through the loop without changing anything, unless a sender is awaited, the HP name
+// is read, or it ends the body of a PC-VAN mail (kind 2): such lines, when the reader's
 // answer holds for them as they lie, are passed by at once.
 void Loader::PassLinesThatChangeNothing()
 {
-    if (ctx_.headerOpen || !noSearch_ || (ctx_.bodyOpen && ctx_.currentKind == 2) || ctx_.senderPending) return;
+    if (ctx_.headerOpen || !noSearch_ || ctx_.senderPending) return;
     if (rules_.startsNothingHolds == nullptr || !rules_.startsNothingHolds(ctx_) || file_->NulSeen()) return;
-    lineNo_ += file_->PassLinesTestPassed();
+    if (ctx_.bodyOpen && ctx_.currentKind == 2)
+        lineNo_ += file_->PassLinesTestPassed([](const char* line, int) { return !PcvanMailEndTest(line); });
+    else
+        lineNo_ += file_->PassLinesTestPassed();
 }
 
 bool Loader::StartArticle(int32_t kind, ParseLine& p)

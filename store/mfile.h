@@ -65,9 +65,17 @@ public:
     // many were passed.
     int PassLinesTestPassed()
     {
+        return PassLinesTestPassed([](const char*, int) { return true; });
+    }
+    // The same for the lines that `passes(line, length)` lets by as well.
+    template <class Passes>
+    int PassLinesTestPassed(Passes passes)
+    {
         const size_t from = lineIndex_;
         while (lineIndex_ < lineCount_ && (lengths_[lineIndex_] & kLineTestPassed) != 0) {
-            const int n = lengths_[lineIndex_++] & ~kLineTestPassed;
+            const int n = lengths_[lineIndex_] & ~kLineTestPassed;
+            if (!passes(cursor_, n)) break;
+            ++lineIndex_;
             cursor_ += n + gap_;
             position_ += n;
         }
