@@ -68,60 +68,86 @@ void CompleteLastLine(char* text, size_t& size)
     }
 }
 
-// Cuts text into lines: each ends with its LF, or is the 82 bytes from its start when
-// no LF comes within them. Writes the lengths and returns their number; `cut` is where
-// the lines end (the bytes after it start a line that the text does not finish).
-size_t CutLines(const char* text, size_t size, uint8_t* lengths, size_t& cut)
+// Where the lines cut from a read end: the bytes after `cut` start a line that the read
+// does not finish.
+struct CutLinesResult {
+    size_t count = 0;        // lines cut
+    size_t cut = 0;
+    bool nulSeen = false;    // a NUL lies among the bytes
+};
+
+// Writes the lengths of the lines of `n` bytes that one line of text of `n` bytes from
+// `from` becomes: pieces of 82 bytes, then the rest. Where `to` is given the pieces are
+// copied there as well, each with a NUL after it, the byte at `from` landing at
+// `from + count`. Returns the new count of lines.
+size_t CutLongLine(const char* text, size_t from, size_t n, uint8_t* lengths, size_t count, char* to)
 {
+    while (n > 0) {
+        const size_t piece = std::min(n, static_cast<size_t>(kMaxLineBytes));
+        if (to != nullptr) {
+            std::memcpy(to + from + count, text + from, piece);
+            to[from + count + piece] = '\0';
+        }
+        lengths[count++] = static_cast<uint8_t>(piece);
+        from += piece;
+        n -= piece;
+    }
+    return count;
+}
+
+// Cuts text into lines: each ends with its LF, or is the 82 bytes from its start when
+// no LF comes within them. Writes the lengths of the lines and, where `to` is given,
+// copies the lines there in the same pass, each followed by a NUL (a byte of the text
+// lands in `to` after as many NULs as lines end before it).
+CutLinesResult CutLines(const char* text, size_t size, uint8_t* lengths, char* to)
+{
+    CutLinesResult r;
     size_t count = 0;
     size_t from = 0;
-    auto lineEndAt = [&](size_t lf) {
-        size_t n = lf + 1 - from;
-        for (; n > static_cast<size_t>(kMaxLineBytes); n -= kMaxLineBytes) lengths[count++] = kMaxLineBytes;
-        lengths[count++] = static_cast<uint8_t>(n);
-        from = lf + 1;
-    };
 #if defined(__SSE2__)
+    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](char* p, __m128i block) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block); };
     const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    unsigned nuls = 0;
     for (size_t at = 0; at < size; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        if (size - at < 16) mask &= (1u << (size - at)) - 1;
-        while (mask != 0) {
-            lineEndAt(at + static_cast<size_t>(__builtin_ctz(mask)));
-            mask &= mask - 1;
+        const __m128i block = load(text + at);
+        if (to != nullptr) store(to + at + count, block);
+        const unsigned valid = size - at < 16 ? (1u << (size - at)) - 1 : 0xffffu;
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))) & valid;
+        nuls |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, zero))) & valid;
+        for (; ends != 0; ends &= ends - 1) {
+            const size_t end = at + static_cast<size_t>(__builtin_ctz(ends));
+            const size_t n = end + 1 - from;
+            if (n <= static_cast<size_t>(kMaxLineBytes)) {
+                lengths[count++] = static_cast<uint8_t>(n);
+                if (to != nullptr) to[end + count] = '\0';
+            } else {
+                count = CutLongLine(text, from, n, lengths, count, to);
+            }
+            from = end + 1;
+            // The rest of the block moves up by the NUL just written.
+            if (to != nullptr) store(to + from + count, load(text + from));
         }
     }
+    r.nulSeen = nuls != 0;
 #else
+    r.nulSeen = std::memchr(text, '\0', size) != nullptr;
     for (const char* p = text; p < text + size;) {
         const void* found = std::memchr(p, '\n', static_cast<size_t>(text + size - p));
         if (found == nullptr) break;
-        lineEndAt(static_cast<size_t>(static_cast<const char*>(found) - text));
+        const size_t end = static_cast<size_t>(static_cast<const char*>(found) - text);
+        count = CutLongLine(text, from, end + 1 - from, lengths, count, to);
+        from = end + 1;
         p = static_cast<const char*>(found) + 1;
     }
 #endif
     // A longer line without its end yet comes out in pieces of 82 bytes all the same.
-    for (; size - from >= static_cast<size_t>(kMaxLineBytes); from += kMaxLineBytes) lengths[count++] = kMaxLineBytes;
-    cut = from;
-    return count;
-}
-
-// Copies the lines out of `from`, each followed by a NUL.
-void CopyLines(char* to, const char* from, const uint8_t* lengths, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const size_t n = lengths[i];
-#if defined(__SSE2__)
-        for (size_t at = 0; at < n; at += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
-#else
-        std::memcpy(to, from, n);
-#endif
-        to[n] = '\0';
-        to += n + 1;
-        from += n;
-    }
+    const size_t whole = (size - from) / kMaxLineBytes * kMaxLineBytes;
+    count = CutLongLine(text, from, whole, lengths, count, to);
+    r.count = count;
+    r.cut = from + whole;
+    return r;
 }
 
 // Starts `run` on `thread`; false when no thread could be had.
@@ -246,16 +272,13 @@ void ReadAhead::Fill(Buffer& buffer)
     // A file that shrank since it was opened ends where its bytes end.
     ended_ = unread_ == 0 || got < want;
     if (ended_) CompleteLastLine(text, size);
-    piece.nulSeen = std::memchr(text, '\0', size) != nullptr;
     std::memset(text + size, 0, kBlockSlack);   // what the scan and the copy read past the end
-    size_t cut = 0;
-    piece.lineCount = CutLines(text, size, buffer.lengths, cut);
-    if (copyLines_) {
-        CopyLines(buffer.text, text, buffer.lengths, piece.lineCount);
-        if (test_ != nullptr && !testAhead_) TestLines(buffer.text, buffer.lengths, piece.lineCount);
-    }
-    carried_ = size - cut;
-    std::memmove(text, text + cut, carried_);
+    const CutLinesResult lines = CutLines(text, size, buffer.lengths, copyLines_ ? buffer.text : nullptr);
+    piece.lineCount = lines.count;
+    piece.nulSeen = lines.nulSeen;
+    if (copyLines_ && test_ != nullptr && !testAhead_) TestLines(buffer.text, buffer.lengths, piece.lineCount);
+    carried_ = size - lines.cut;
+    std::memmove(text, text + lines.cut, carried_);
     piece.last = ended_;
 }
 
