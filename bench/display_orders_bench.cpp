@@ -49,7 +49,7 @@ void FillSynthetic(ArticleBase& base)
     }
     const char* ids[] = {"ABC01234", "XYZ00001", "MIR00042", "QQQ12345", "HAL09000", "NIF11111"};
     for (int i = 0; i < kArticles; ++i) {
-        Article* a = new Article{};
+        Article* a = base.NewArticle();
         miruka::InitArticle(*a, i % 10 == 0 ? 1 : 12, static_cast<uint32_t>(i), i * 900, 0);
         a->state = miruka::kStateShown;
         const int f = static_cast<int>(rng() % kForums);

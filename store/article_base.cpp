@@ -67,10 +67,6 @@ ArticleBase::ArticleBase()
 
 ArticleBase::~ArticleBase()
 {
-    for (Article*& a : articles_) {
-        delete a;
-        a = nullptr;
-    }
     for (ForumEntry*& f : forums_) {
         delete f;
         f = nullptr;
@@ -191,7 +187,7 @@ int ArticleBase::RoomForRewrite(const std::string& fileName, int fileIndex) cons
 
 void ArticleBase::FreeSlot(int position)
 {
-    delete articles_[position];
+    FreeArticle(articles_[position]);
     articles_[position] = nullptr;
 }
 

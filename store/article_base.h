@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/article.h"
+#include "store/article_pool.h"
 #include "store/parser_context.h"
 
 namespace miruka {
@@ -25,9 +26,14 @@ public:
     ArticleBase& operator=(const ArticleBase&) = delete;
 
     // Article table: slot i holds the article at position i; the slot after the last
-    // article is null. Slots are owned by the store.
+    // article is null. The records in the slots are the store's, taken by NewArticle.
     Article* At(int position) const { return articles_[position]; }
     Article*& Slot(int position) { return articles_[position]; }
+    // A record for a slot, every field zero or a copy of `a`; null when memory is out.
+    Article* NewArticle() { return pool_.Take(); }
+    Article* NewArticle(const Article& a) { return pool_.Take(a); }
+    // Gives back a record that no slot holds any more.
+    void FreeArticle(Article* a) { pool_.GiveBack(a); }
     int Count() const { return count_; }
     void SetCount(int count) { count_ = count; }
     bool Overflow() const { return overflow_ != 0; }
@@ -98,6 +104,7 @@ private:
     void IndexForum(int index);
     void IndexForumTable();
 
+    ArticlePool pool_;
     std::array<Article*, kMaxArticles + 2> articles_{};
     std::array<Article*, 2> scratch_{};
     std::array<ForumEntry*, kMaxForums + 1> forums_{};

@@ -308,7 +308,7 @@ bool Loader::StartArticle(int32_t kind, ParseLine& p)
 {
     Article*& slot = base_.Slot(n_);
     if (slot == nullptr) {
-        slot = new (std::nothrow) Article{};
+        slot = base_.NewArticle();
         if (slot == nullptr) {
             outOfMemory_ = true;
             return false;

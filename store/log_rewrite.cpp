@@ -315,7 +315,7 @@ RewriteResult RewriteLogs(ArticleBase& store, const LoadedFileTable& files, cons
         const bool written = result.finished ||
                              (a->fileIndex >= 0 && file < files.size() &&
                               (result.logs[file] == LogOutcome::kReplaced || result.logs[file] == LogOutcome::kRemoved));
-        if (i < count && a->state == kStateDeleted && written) delete a;
+        if (i < count && a->state == kStateDeleted && written) store.FreeArticle(a);
         else store.Slot(kept++) = a;
     }
     for (int i = kept; i < total; ++i) store.Slot(i) = nullptr;

@@ -113,6 +113,21 @@ bool ReplaceFile(const std::string& fileName, const std::vector<char>& bytes)
     return true;
 }
 
+// Records taken for a load that has not replaced the store's yet; those still held when
+// the load gives up go back to the pool.
+struct TakenRecords {
+    explicit TakenRecords(ArticlePool& from) : pool(from) {}
+    ~TakenRecords()
+    {
+        for (Article* a : records) pool.GiveBack(a);
+    }
+    TakenRecords(const TakenRecords&) = delete;
+    TakenRecords& operator=(const TakenRecords&) = delete;
+
+    ArticlePool& pool;
+    std::vector<Article*> records;
+};
+
 }  // namespace
 
 int ArticleBase::SaveResume(const std::string& fileName)
@@ -188,9 +203,9 @@ int ArticleBase::LoadResume(const std::string& fileName)
     // Everything is allocated before the store is touched, so that a failure leaves it as
     // it was. The records are read in runs: no buffer of the file's size is needed.
     std::vector<std::unique_ptr<ForumEntry>> newForums;
-    std::vector<std::unique_ptr<Article>> newArticles;
+    TakenRecords newArticles(pool_);
     newForums.reserve(forumRecords.size());
-    newArticles.reserve(static_cast<size_t>(records));
+    newArticles.records.reserve(static_cast<size_t>(records));
     for (const ForumEntry& e : forumRecords) {
         newForums.emplace_back(new (std::nothrow) ForumEntry(e));
         if (!newForums.back()) return kResumeRefused;
@@ -205,8 +220,9 @@ int ArticleBase::LoadResume(const std::string& fileName)
                 whole = false;
                 continue;
             }
-            newArticles.emplace_back(new (std::nothrow) Article(run[i]));
-            if (!newArticles.back()) return kResumeRefused;
+            Article* a = pool_.Take(run[i]);
+            if (a == nullptr) return kResumeRefused;
+            newArticles.records.push_back(a);
         }
         if (got != want) {   // the file shrank while it was read
             whole = false;
@@ -223,11 +239,12 @@ int ArticleBase::LoadResume(const std::string& fileName)
     for (size_t i = 0; i < newForums.size(); ++i) forums_[i] = newForums[i].release();
     lastForum_ = -1;
     for (Article*& slot : articles_) {
-        delete slot;
+        FreeArticle(slot);
         slot = nullptr;
     }
-    for (size_t i = 0; i < newArticles.size(); ++i) articles_[i] = newArticles[i].release();
-    count_ = static_cast<int32_t>(newArticles.size());
+    for (size_t i = 0; i < newArticles.records.size(); ++i) articles_[i] = newArticles.records[i];
+    count_ = static_cast<int32_t>(newArticles.records.size());
+    newArticles.records.clear();
     header.serial = static_cast<uint32_t>(count_);
     Scratch(0) = header;
     Scratch(1) = last;

@@ -69,7 +69,7 @@ TEST(ArticleBase, AFullForumTableSharesEntryZero)
 void Fill(ArticleBase& base, int n)
 {
     for (int i = 0; i < n; ++i) {
-        base.Slot(i) = new Article{};
+        base.Slot(i) = base.NewArticle();
         InitArticle(*base.Slot(i), 1, static_cast<uint32_t>(n - 1 - i), i * 100, i % 2);
         base.Slot(i)->length = 10 * (i + 1);
     }

@@ -14,7 +14,7 @@ namespace miruka::testing {
 inline Article& AddArticle(ArticleBase& base, int32_t kind = 12, int32_t forumIndex = 0)
 {
     const int n = base.Count();
-    base.Slot(n) = new Article{};
+    base.Slot(n) = base.NewArticle();
     InitArticle(*base.Slot(n), kind, static_cast<uint32_t>(n), n * 100, 0);
     base.Slot(n)->state = kStateShown;
     base.Slot(n)->forumIndex = forumIndex;

@@ -201,7 +201,7 @@ TEST(LogRewrite, ANewTextWithTheSameBytesKeepsTheTimestamp)
     // out byte for byte as the log was.
     LogDir dir;
     LoadedStore s = LoadStore({dir.Write("LOG1.TXT", kThree)});
-    Article* copy = new Article(s.At(2));
+    Article* copy = s.store->NewArticle(s.At(2));
     copy->serial = 3;
     copy->state = kStateDeleted;
     s.store->FreeSlot(3);

@@ -557,7 +557,7 @@ TEST_F(NiftyHeaders, ExtractHeadersNameTheForumAgainWhenReloaded)
     ArticleBase written;
     auto add = [&written](int kind, const char* code, const char* name, int number) {
         const int n = written.Count();
-        written.Slot(n) = new Article{};
+        written.Slot(n) = written.NewArticle();
         InitArticle(*written.Slot(n), kind, static_cast<uint32_t>(n), 0, 0);
         written.Slot(n)->forumIndex = written.RegisterForum(code, name, number);
         std::strcpy(written.Slot(n)->number, "       37");
