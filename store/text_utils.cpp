@@ -202,9 +202,9 @@ std::string MonthNumber(const char* abbreviation)
             ++k;
         if (k == 3) month = i + 1;
     }
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%2d", month);
-    return buf;
+    // "%2d": a blank before a single digit.
+    const char text[3] = {month < 10 ? ' ' : static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), '\0'};
+    return text;
 }
 
 std::string NameFromTitle(const char* title)
