@@ -96,58 +96,77 @@ size_t CutLongLine(const char* text, size_t from, size_t n, uint8_t* lengths, si
 }
 
 // Cuts text into lines: each ends with its LF, or is the 82 bytes from its start when
-// no LF comes within them. Writes the lengths of the lines and, where `to` is given,
-// copies the lines there in the same pass, each followed by a NUL (a byte of the text
-// lands in `to` after as many NULs as lines end before it).
-CutLinesResult CutLines(const char* text, size_t size, uint8_t* lengths, char* to)
+// no LF comes within them. Writes the lengths of the lines and, when `kCopy`, copies the
+// lines to `to` in the same pass, each followed by a NUL (a byte of the text lands in
+// `to` after as many NULs as lines end before it).
+template <bool kCopy>
+CutLinesResult CutLinesOf(const char* text, size_t size, uint8_t* lengths, char* to)
 {
-    CutLinesResult r;
     size_t count = 0;
     size_t from = 0;
+    bool nulSeen = false;
 #if defined(__SSE2__)
     auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     auto store = [](char* p, __m128i block) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block); };
+    auto bytesLike = [](__m128i block, __m128i like) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, like)));
+    };
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
-    unsigned nuls = 0;
-    for (size_t at = 0; at < size; at += 16) {
-        const __m128i block = load(text + at);
-        if (to != nullptr) store(to + at + count, block);
-        const unsigned valid = size - at < 16 ? (1u << (size - at)) - 1 : 0xffffu;
-        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))) & valid;
-        nuls |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, zero))) & valid;
+    // The lines that end in the block at `at`, their ends marked in `ends`.
+    auto cutAt = [&](size_t at, unsigned ends) {
         for (; ends != 0; ends &= ends - 1) {
             const size_t end = at + static_cast<size_t>(__builtin_ctz(ends));
             const size_t n = end + 1 - from;
             if (n <= static_cast<size_t>(kMaxLineBytes)) {
                 lengths[count++] = static_cast<uint8_t>(n);
-                if (to != nullptr) to[end + count] = '\0';
+                if (kCopy) to[end + count] = '\0';
             } else {
-                count = CutLongLine(text, from, n, lengths, count, to);
+                count = CutLongLine(text, from, n, lengths, count, kCopy ? to : nullptr);
             }
             from = end + 1;
             // The rest of the block moves up by the NUL just written.
-            if (to != nullptr) store(to + from + count, load(text + from));
+            if (kCopy) store(to + from + count, load(text + from));
         }
+    };
+    __m128i nuls = zero;
+    size_t at = 0;
+    for (; at + 16 <= size; at += 16) {
+        const __m128i block = load(text + at);
+        if (kCopy) store(to + at + count, block);
+        nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(block, zero));
+        cutAt(at, bytesLike(block, lf));
     }
-    r.nulSeen = nuls != 0;
+    nulSeen = _mm_movemask_epi8(nuls) != 0;
+    if (at < size) {
+        // The last block reaches past the end, where the bytes are zero.
+        const __m128i block = load(text + at);
+        if (kCopy) store(to + at + count, block);
+        const unsigned inside = (1u << (size - at)) - 1;
+        nulSeen = nulSeen || (bytesLike(block, zero) & inside) != 0;
+        cutAt(at, bytesLike(block, lf) & inside);
+    }
 #else
-    r.nulSeen = std::memchr(text, '\0', size) != nullptr;
+    nulSeen = std::memchr(text, '\0', size) != nullptr;
     for (const char* p = text; p < text + size;) {
         const void* found = std::memchr(p, '\n', static_cast<size_t>(text + size - p));
         if (found == nullptr) break;
         const size_t end = static_cast<size_t>(static_cast<const char*>(found) - text);
-        count = CutLongLine(text, from, end + 1 - from, lengths, count, to);
+        count = CutLongLine(text, from, end + 1 - from, lengths, count, kCopy ? to : nullptr);
         from = end + 1;
         p = static_cast<const char*>(found) + 1;
     }
 #endif
     // A longer line without its end yet comes out in pieces of 82 bytes all the same.
     const size_t whole = (size - from) / kMaxLineBytes * kMaxLineBytes;
-    count = CutLongLine(text, from, whole, lengths, count, to);
-    r.count = count;
-    r.cut = from + whole;
-    return r;
+    count = CutLongLine(text, from, whole, lengths, count, kCopy ? to : nullptr);
+    return CutLinesResult{count, from + whole, nulSeen};
+}
+
+// The lines of text, copied to `to` when it is given.
+CutLinesResult CutLines(const char* text, size_t size, uint8_t* lengths, char* to)
+{
+    return to != nullptr ? CutLinesOf<true>(text, size, lengths, to) : CutLinesOf<false>(text, size, lengths, nullptr);
 }
 
 // Starts `run` on `thread`; false when no thread could be had.
