@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -21,6 +22,11 @@ namespace {
 // that reads a piece and the one that uses its lines, large enough that the reads
 // themselves cost nothing.
 constexpr size_t kPieceBytes = 128 * 1024;
+
+// How long a thread waiting for a piece keeps the processor before it sleeps: the
+// piece is usually a fraction of a millisecond away, and waking a thread from sleep can
+// take as long (on a virtual machine much longer), once for every piece.
+constexpr std::chrono::microseconds kWaitAwake{1000};
 
 // The line-end scan and the copy of the lines read and write whole blocks of 16 bytes,
 // past the last valid byte.
@@ -261,6 +267,22 @@ void ReadAhead::StopReading()
     if (tester_.joinable()) tester_.join();
 }
 
+// Waits until `ready()` holds: first awake, giving the processor to any thread that
+// wants it, then asleep until `woken` is notified.
+template <class Ready>
+void ReadAhead::WaitUntil(std::condition_variable& woken, Ready ready)
+{
+    const auto sleepAt = std::chrono::steady_clock::now() + kWaitAwake;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= sleepAt) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            woken.wait(lock, ready);
+            return;
+        }
+        std::this_thread::yield();
+    }
+}
+
 bool ReadAhead::ReadSource(char* dest, size_t want, size_t& got)
 {
     if (source_.fd >= 0) return ReadFully(source_.fd, dest, want, got);
@@ -305,11 +327,8 @@ void ReadAhead::ReadPieces()
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     for (uint64_t k = 1;; ++k) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            freed_.wait(lock, [&] { return stop_ || k < freedCount_ + ring; });
-            if (stop_) return;
-        }
+        WaitUntil(freed_, [&] { return stop_ || k < freedCount_ + ring; });
+        if (stop_) return;
         Fill(buffers_[k % ring]);
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -324,11 +343,8 @@ void ReadAhead::TestPieces()
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     for (uint64_t k = 1;; ++k) {
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            filled_.wait(lock, [&] { return stop_ || filledCount_ > k; });
-            if (stop_) return;
-        }
+        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k; });
+        if (stop_) return;
         Buffer& buffer = buffers_[k % ring];
         TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
         {
@@ -349,13 +365,15 @@ const LinePiece* ReadAhead::Next()
     if (taken_ > 0 && !thread_.joinable()) {
         Fill(next);
     } else if (taken_ > 0) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        freedCount_ = taken_;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            freedCount_ = taken_;
+        }
         freed_.notify_one();
         if (testAhead_)
-            tested_.wait(lock, [&] { return testedCount_ > taken_; });
+            WaitUntil(tested_, [&] { return testedCount_ > taken_; });
         else
-            filled_.wait(lock, [&] { return filledCount_ > taken_; });
+            WaitUntil(filled_, [&] { return filledCount_ > taken_; });
     }
     ++taken_;
     return &next.piece;

@@ -6,6 +6,7 @@
 // lies whole in one piece, and each line is copied out with a NUL after it, so that its
 // user may read and change it in place. A window of one piece is read and cut where it
 // is opened, without a thread.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +90,8 @@ private:
     void ReadPieces();
     void TestPieces();
     void StopReading();
+    template <class Ready>
+    void WaitUntil(std::condition_variable& woken, Ready ready);
 
     ByteSource source_;
     LineTest test_;
@@ -108,7 +111,8 @@ private:
     uint64_t taken_ = 0;        // pieces handed out; the one taken last is held
 
     // The pieces after the first are read and cut on one thread and their lines tested
-    // on another, when there is a test: filled, tested, used and given back in turn.
+    // on another, when there is a test: filled, tested, used and given back in turn. The
+    // counts change under mutex_ and are read without it by a thread that waits.
     std::thread thread_;
     std::thread tester_;
     bool testAhead_ = false;    // the tester thread tests the pieces the thread filled
@@ -116,10 +120,10 @@ private:
     std::condition_variable filled_;
     std::condition_variable tested_;
     std::condition_variable freed_;
-    uint64_t filledCount_ = 0;  // pieces filled (guarded by mutex_ once the thread runs)
-    uint64_t testedCount_ = 0;  // pieces whose lines were tested
-    uint64_t freedCount_ = 0;   // pieces given back
-    bool stop_ = false;
+    std::atomic<uint64_t> filledCount_{0};  // pieces filled
+    std::atomic<uint64_t> testedCount_{0};  // pieces whose lines were tested
+    std::atomic<uint64_t> freedCount_{0};   // pieces given back
+    std::atomic<bool> stop_{false};
 };
 
 // For tests: the pieces of windows opened after this call (0: the usual size), and a
