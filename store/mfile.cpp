@@ -10,6 +10,10 @@
 #include "store/regular_file.h"
 #include "store/store_messages.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace miruka {
 
 const char kLogTooLargeMessage[] = "ﾌｧｲﾙｻｲｽﾞが上限(2GB)を越えました!";
@@ -105,6 +109,30 @@ int MFile::GetLine(char* buffer)
     if (n > 0) std::memcpy(buffer, line, static_cast<size_t>(n));
     buffer[n] = '\0';
     return n;
+}
+
+int MFile::PassLinesTestPassed()
+{
+    const size_t from = lineIndex_;
+    size_t bytes = 0;
+#if defined(__SSE2__)
+    // Sixteen lines at a time while all of them passed: the answers are the high bits of
+    // their length bytes, and the lengths add up in one step.
+    const __m128i lengthBits = _mm_set1_epi8(static_cast<char>(~kLineTestPassed));
+    while (lineCount_ - lineIndex_ >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths_ + lineIndex_));
+        if (_mm_movemask_epi8(block) != 0xffff) break;
+        const __m128i sums = _mm_sad_epu8(_mm_and_si128(block, lengthBits), _mm_setzero_si128());
+        bytes += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+        lineIndex_ += 16;
+    }
+#endif
+    for (; lineIndex_ < lineCount_ && (lengths_[lineIndex_] & kLineTestPassed) != 0; ++lineIndex_)
+        bytes += lengths_[lineIndex_] & ~kLineTestPassed;
+    const size_t passed = lineIndex_ - from;
+    cursor_ += bytes + passed * static_cast<size_t>(gap_);
+    position_ += static_cast<int64_t>(bytes);
+    return static_cast<int>(passed);
 }
 
 }  // namespace miruka

@@ -63,10 +63,7 @@ public:
     // Passes by the lines ahead in the piece in hand whose line test passed, as if each
     // had been taken, up to the first that failed it or the piece's end. Returns how
     // many were passed.
-    int PassLinesTestPassed()
-    {
-        return PassLinesTestPassed([](const char*, int) { return true; });
-    }
+    int PassLinesTestPassed();
     // The same for the lines that `passes(line, length)` lets by as well.
     template <class Passes>
     int PassLinesTestPassed(Passes passes)

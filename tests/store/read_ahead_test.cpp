@@ -389,5 +389,43 @@ TEST_F(ReadAheadTest, TheLoopPassesByOnlyTheLinesItReadsAsTheyLie)
     }
 }
 
+bool StartsWithP(const char* text, int) { return text[0] == 'p'; }
+
+// Lines whose answer passed are passed by as if each had been taken: after runs of every
+// length up to beyond 32 lines, the line taken next and the position after it are those
+// of a reader that takes every line.
+TEST_F(ReadAheadTest, LinesPassedByAreCountedAsIfEachWereTaken)
+{
+    std::string log;
+    std::vector<int64_t> stopEnds;   // where each "STOP" line ends
+    int lines = 0;
+    for (int run = 0; run <= 40; ++run) {
+        for (int i = 0; i < run; ++i, ++lines) log += "p" + std::string(static_cast<size_t>(i * 7 % 80), 'a') + "\r\n";
+        log += "STOP " + std::to_string(run) + "\r\n";
+        ++lines;
+        stopEnds.push_back(static_cast<int64_t>(log.size()));
+    }
+    const std::string path = WriteTempFile("runs.log", log);
+    for (size_t piece : {64, 1000, 65536}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
+        SetReadPieceBytes(piece);
+        MFile f(path, 0, 0, LineUse{true, StartsWithP});
+        std::vector<int64_t> ends;
+        int counted = 0;
+        char* line = nullptr;
+        for (;;) {
+            counted += f.PassLinesTestPassed();
+            const int n = f.NextWritableLine(line);
+            if (n == 0) break;
+            ++counted;
+            // A passing line is taken only where a piece began with it.
+            if (line[0] != 'p') ends.push_back(f.Position());
+        }
+        EXPECT_EQ(ends, stopEnds);
+        EXPECT_EQ(counted, lines);
+        EXPECT_EQ(f.Position(), static_cast<int64_t>(log.size()));
+    }
+}
+
 }  // namespace
 }  // namespace miruka
