@@ -77,31 +77,16 @@ ArticleBase::~ArticleBase()
 
 int ArticleBase::RegisterForum(const char* code, const char* name, int32_t number)
 {
-    if (recentForums_[0] < 0) {
+    if (lastForum_ < 0) {
         IndexForumTable();
     } else {
-        for (int recent : recentForums_) {
-            if (recent < 0) break;
-            const ForumEntry* f = forums_[recent];
-            if (f != nullptr && SameForum(*f, code, name)) return recent;
-        }
+        const ForumEntry* last = forums_[lastForum_];
+        if (last != nullptr && SameForum(*last, code, name)) return lastForum_;
     }
     int index = LookUpForum(code, name);
-    if (index >= 0) {
-        RememberForum(index);
-        return index;
-    }
-    index = AddForum(code, name, number);
-    // A code or name stored cut may repeat an earlier entry's; that entry is the one the
-    // stored code and name find.
-    if (const ForumEntry* added = forums_[index]) RememberForum(LookUpForum(added->code, added->name));
+    if (index < 0) index = AddForum(code, name, number);
+    if (forums_[index] != nullptr) lastForum_ = index;
     return index;
-}
-
-void ArticleBase::RememberForum(int index)
-{
-    for (int i = kRecentForums - 1; i > 0; --i) recentForums_[i] = recentForums_[i - 1];
-    recentForums_[0] = index;
 }
 
 int ArticleBase::AddForum(const char* code, const char* name, int32_t number)

@@ -108,15 +108,11 @@ private:
     std::array<Article*, kMaxArticles + 2> articles_{};
     std::array<Article*, 2> scratch_{};
     std::array<ForumEntry*, kMaxForums + 1> forums_{};
-    // The indices RegisterForum found last, the latest first (-1: none), for logs where
-    // mail and a few forums take turns. Entries are only appended after them, so while
-    // one names the same code and name it is still the first entry that does; a new
-    // table (a resume file's) forgets them, and the first registration into such a
-    // table indexes it anew.
-    static constexpr int kRecentForums = 4;
-    std::array<int, kRecentForums> recentForums_{-1, -1, -1, -1};
-    void RememberForum(int index);
-    void ForgetRecentForums() { recentForums_.fill(-1); }
+    // The index RegisterForum found last. Entries are only appended after it, so while
+    // it names the same code and name it is still the first entry that does; a new
+    // table (a resume file's) forgets it, and the first registration into such a table
+    // indexes it anew.
+    int lastForum_ = -1;
     std::array<int16_t, kForumLookupSlots> forumLookup_{};
     std::array<int32_t, kMaxGroups> groups_{};
     int32_t count_ = 0;

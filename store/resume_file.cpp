@@ -237,7 +237,7 @@ int ArticleBase::LoadResume(const std::string& fileName)
         slot = nullptr;
     }
     for (size_t i = 0; i < newForums.size(); ++i) forums_[i] = newForums[i].release();
-    ForgetRecentForums();
+    lastForum_ = -1;
     for (Article*& slot : articles_) {
         FreeArticle(slot);
         slot = nullptr;

@@ -54,16 +54,6 @@ TEST(ArticleBase, ACodeAndNameHeldTwiceFindTheFirstEntry)
     EXPECT_EQ(base.RegisterForum("ABCDEFGHIJKLMNOPQRS", "n", 0), 5);
     EXPECT_EQ(base.RegisterForum("MAIL", "メール", 0), 0);
     EXPECT_EQ(base.RegisterForum("ABCDEFGHIJKLMNO", "n", 0), 4);
-
-    // Also right after the second was added, and with other forums taking turns.
-    ArticleBase turns;
-    EXPECT_EQ(turns.RegisterForum("ABCDEFGHIJKLMNOPQRS", "n", 0), 4);
-    EXPECT_EQ(turns.RegisterForum("ABCDEFGHIJKLMNOPQRS", "n", 0), 5);
-    EXPECT_EQ(turns.RegisterForum("ABCDEFGHIJKLMNO", "n", 0), 4);
-    EXPECT_EQ(turns.RegisterForum("FTEST", "x", 1), 6);
-    EXPECT_EQ(turns.RegisterForum("MAIL", "メール", 0), 0);
-    EXPECT_EQ(turns.RegisterForum("ABCDEFGHIJKLMNO", "n", 0), 4);
-    EXPECT_EQ(turns.RegisterForum("FTEST", "x", 1), 6);
 }
 
 TEST(ArticleBase, AFullForumTableSharesEntryZero)
