@@ -25,7 +25,8 @@ constexpr size_t kPieceBytes = 128 * 1024;
 
 // How long a thread waiting for a piece keeps the processor before it sleeps: the
 // piece is usually a fraction of a millisecond away, and waking a thread from sleep can
-// take as long (on a virtual machine much longer), once for every piece.
+// take as long (on a virtual machine much longer), once for every piece. The reading
+// thread, which waits only for room, sleeps at once: the ring ahead of it is full.
 constexpr std::chrono::microseconds kWaitAwake{1000};
 
 // The line-end scan and the copy of the lines read and write whole blocks of 16 bytes,
@@ -267,12 +268,12 @@ void ReadAhead::StopReading()
     if (tester_.joinable()) tester_.join();
 }
 
-// Waits until `ready()` holds: first awake, giving the processor to any thread that
-// wants it, then asleep until `woken` is notified.
+// Waits until `ready()` holds: awake for `awake`, giving the processor to any thread
+// that wants it, then asleep until `woken` is notified.
 template <class Ready>
-void ReadAhead::WaitUntil(std::condition_variable& woken, Ready ready)
+void ReadAhead::WaitUntil(std::condition_variable& woken, Ready ready, std::chrono::microseconds awake)
 {
-    const auto sleepAt = std::chrono::steady_clock::now() + kWaitAwake;
+    const auto sleepAt = std::chrono::steady_clock::now() + awake;
     while (!ready()) {
         if (std::chrono::steady_clock::now() >= sleepAt) {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -327,7 +328,7 @@ void ReadAhead::ReadPieces()
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     for (uint64_t k = 1;; ++k) {
-        WaitUntil(freed_, [&] { return stop_ || k < freedCount_ + ring; });
+        WaitUntil(freed_, [&] { return stop_ || k < freedCount_ + ring; }, std::chrono::microseconds{0});
         if (stop_) return;
         Fill(buffers_[k % ring]);
         {
@@ -343,7 +344,7 @@ void ReadAhead::TestPieces()
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     for (uint64_t k = 1;; ++k) {
-        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k; });
+        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k; }, kWaitAwake);
         if (stop_) return;
         Buffer& buffer = buffers_[k % ring];
         TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
@@ -371,9 +372,9 @@ const LinePiece* ReadAhead::Next()
         }
         freed_.notify_one();
         if (testAhead_)
-            WaitUntil(tested_, [&] { return testedCount_ > taken_; });
+            WaitUntil(tested_, [&] { return testedCount_ > taken_; }, kWaitAwake);
         else
-            WaitUntil(filled_, [&] { return filledCount_ > taken_; });
+            WaitUntil(filled_, [&] { return filledCount_ > taken_; }, kWaitAwake);
     }
     ++taken_;
     return &next.piece;

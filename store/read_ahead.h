@@ -7,6 +7,7 @@
 // user may read and change it in place. A window of one piece is read and cut where it
 // is opened, without a thread.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -91,7 +92,7 @@ private:
     void TestPieces();
     void StopReading();
     template <class Ready>
-    void WaitUntil(std::condition_variable& woken, Ready ready);
+    void WaitUntil(std::condition_variable& woken, Ready ready, std::chrono::microseconds awake);
 
     ByteSource source_;
     LineTest test_;
