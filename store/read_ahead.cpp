@@ -348,12 +348,15 @@ void ReadAhead::TestPieces()
         if (stop_) return;
         Buffer& buffer = buffers_[k % ring];
         TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
+        // Once the piece is handed on, its buffer may be used, given back and filled
+        // with a later piece at any moment: whether it was the last is read before.
+        const bool last = buffer.piece.last;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             testedCount_ = k + 1;
         }
         tested_.notify_one();
-        if (buffer.piece.last) return;
+        if (last) return;
     }
 }
 

@@ -4,13 +4,17 @@
 #include "store/read_ahead.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/article_base.h"
@@ -425,6 +429,55 @@ TEST_F(ReadAheadTest, LinesPassedByAreCountedAsIfEachWereTaken)
         EXPECT_EQ(counted, lines);
         EXPECT_EQ(f.Position(), static_cast<int64_t>(log.size()));
     }
+}
+
+bool AnyLine(const char*, int) { return true; }
+
+// On one processor the threads of a window take turns at every step, in every order:
+// reading the window through must never end up waiting for a piece that will not come.
+TEST_F(ReadAheadTest, AWindowReadOnOneProcessorIsReadToItsEnd)
+{
+#if defined(__linux__)
+    // Threads started while it lives inherit the one processor.
+    struct OneProcessor {
+        cpu_set_t all;
+        bool set = false;
+        OneProcessor()
+        {
+            if (sched_getaffinity(0, sizeof all, &all) != 0) return;
+            int first = 0;
+            while (!CPU_ISSET(first, &all)) ++first;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(first, &one);
+            set = sched_setaffinity(0, sizeof one, &one) == 0;
+        }
+        ~OneProcessor()
+        {
+            if (set) sched_setaffinity(0, sizeof all, &all);
+        }
+    } oneProcessor;
+    ASSERT_TRUE(oneProcessor.set);
+
+    const std::string bytes = AssortedLines(3000);
+    const std::string path = WriteTempFile("one-processor.log", bytes);
+    const size_t want = LinesByTheRule(bytes).size();
+    SetReadPieceBytes(256);
+    for (int round = 0; round < 300; ++round) {
+        auto done = std::make_shared<std::promise<size_t>>();
+        std::future<size_t> lines = done->get_future();
+        // A reader that waits for ever is left behind rather than holding up the tests.
+        std::thread([path, done] {
+            MFile f(path, 0, 0, LineUse{true, AnyLine});
+            size_t n = 0;
+            char* line = nullptr;
+            while (f.NextWritableLine(line) > 0) ++n;
+            done->set_value(n);
+        }).detach();
+        ASSERT_EQ(lines.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "round " << round;
+        ASSERT_EQ(lines.get(), want) << "round " << round;
+    }
+#endif
 }
 
 }  // namespace
