@@ -1,5 +1,6 @@
 #include "store/read_ahead.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +27,9 @@ constexpr size_t kPieceBytes = 128 * 1024;
 // How long a thread waiting for a piece keeps the processor before it sleeps: the
 // piece is usually a fraction of a millisecond away, and waking a thread from sleep can
 // take as long (on a virtual machine much longer), once for every piece. The reading
-// thread, which waits only for room, sleeps at once: the ring ahead of it is full.
+// thread, which waits only for room, sleeps at once: the ring ahead of it is full. So
+// does every thread of a process that has one processor, where a thread that keeps it
+// only stands in the way of the one it waits for.
 constexpr std::chrono::microseconds kWaitAwake{1000};
 
 // The line-end scan and the copy of the lines read and write whole blocks of 16 bytes,
@@ -176,6 +179,17 @@ CutLinesResult CutLines(const char* text, size_t size, uint8_t* lengths, char* t
     return to != nullptr ? CutLinesOf<true>(text, size, lengths, to) : CutLinesOf<false>(text, size, lengths, nullptr);
 }
 
+// The processors this process may run on.
+int ProcessorsAtHand()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // Starts `run` on `thread`; false when no thread could be had.
 bool StartThread(std::thread& thread, void (ReadAhead::*run)(), ReadAhead* ahead)
 {
@@ -243,6 +257,7 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
     Fill(buffers_[0]);
     filledCount_ = testedCount_ = 1;
     if (ended_ || bufferCount_ < 2) return;
+    if (ProcessorsAtHand() > 1) awake_ = kWaitAwake;
     // The tester waits for pieces that only the reading thread fills: it is started first,
     // so that the reading thread leaves the tests to it from the first piece on.
     if (test_ != nullptr) testAhead_ = StartThread(tester_, &ReadAhead::TestPieces, this);
@@ -344,7 +359,7 @@ void ReadAhead::TestPieces()
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     for (uint64_t k = 1;; ++k) {
-        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k; }, kWaitAwake);
+        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k; }, awake_);
         if (stop_) return;
         Buffer& buffer = buffers_[k % ring];
         TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
@@ -375,9 +390,9 @@ const LinePiece* ReadAhead::Next()
         }
         freed_.notify_one();
         if (testAhead_)
-            WaitUntil(tested_, [&] { return testedCount_ > taken_; }, kWaitAwake);
+            WaitUntil(tested_, [&] { return testedCount_ > taken_; }, awake_);
         else
-            WaitUntil(filled_, [&] { return filledCount_ > taken_; }, kWaitAwake);
+            WaitUntil(filled_, [&] { return filledCount_ > taken_; }, awake_);
     }
     ++taken_;
     return &next.piece;

@@ -117,6 +117,7 @@ private:
     std::thread thread_;
     std::thread tester_;
     bool testAhead_ = false;    // the tester thread tests the pieces the thread filled
+    std::chrono::microseconds awake_{0};   // how long a waiting thread keeps the processor
     std::mutex mutex_;
     std::condition_variable filled_;
     std::condition_variable tested_;
