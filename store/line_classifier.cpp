@@ -380,11 +380,27 @@ int ClassifyLine(const char* line, int kind, int headerState)
     return 0;
 }
 
+namespace {
+
+// The first bytes of the lines that the tests below can take.
+struct MailEndFirstBytes {
+    bool of[256] = {};
+    MailEndFirstBytes()
+    {
+        for (const char* first : {"番", "コ", " ", "*", "該", "新"}) of[static_cast<unsigned char>(first[0])] = true;
+    }
+};
+
+const MailEndFirstBytes kMailEndFirstBytes;
+
+}  // namespace
+
 bool PcvanMailEndTest(const char* line)
 {
     // ClassifyLine's tests for mail in their order, each tried only on the lines whose
     // first character it can take. "- " and "ＯＳＬ" give no 2 for mail, and neither does
     // a line that the first tests pass by.
+    if (!kMailEndFirstBytes.of[static_cast<unsigned char>(line[0])]) return false;
     if (StartsWithCharacter(line, "番") || StartsWithCharacter(line, "コ")) {
         const int prompt = CommandPromptClass(line, 2);
         if (prompt >= 0) return prompt == 2;
