@@ -12,16 +12,8 @@ namespace miruka {
 namespace {
 
 // The first byte of a double-byte character whose second byte is not there, at the end
-// of the first `length` bytes. The byte after one that cannot be a first byte (a
-// single-byte character or a second byte) always begins a character, so only the run of
-// possible first bytes at the end is looked at: they pair off from its start, and an odd
-// run leaves its last byte alone.
-bool EndsInLoneLeadByte(const char* text, std::size_t length)
-{
-    std::size_t run = 0;
-    while (run < length && IsLeadByte(static_cast<unsigned char>(text[length - 1 - run]))) ++run;
-    return run % 2 == 1;
-}
+// of the first `length` bytes.
+bool EndsInLoneLeadByte(const char* text, std::size_t length) { return !StartsCharacter(text, text + length); }
 
 // The text up to its first NUL.
 std::string_view UpToNul(std::string_view text)

@@ -28,17 +28,6 @@ inline bool StartsWithNoCase(const char* line, const char* prefix)
     return true;
 }
 
-// Whether `at` begins a character of the line that starts at `line`. A byte that
-// cannot be a first byte always ends a character, so only the run of possible first
-// bytes before `at` is looked at: they pair off from its start, and an odd run makes
-// `at` the second byte of a character.
-inline bool StartsCharacter(const char* line, const char* at)
-{
-    const char* p = at;
-    while (p > line && IsLeadByte(static_cast<unsigned char>(p[-1]))) --p;
-    return (at - p) % 2 == 0;
-}
-
 // The first place where `needle` occurs on a character boundary (a trail byte never
 // starts a match), or null.
 inline const char* FindText(const char* line, const char* needle)

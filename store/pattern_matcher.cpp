@@ -810,16 +810,12 @@ bool SameForms(const std::vector<Form>& a, const std::vector<Form>& b)
     return true;
 }
 
-// Whether a character begins at `at`: the bytes in front of it that could be lead
-// bytes pair up from the last byte that cannot, which ends a character, so an odd
-// count of them makes the byte at `at` the second byte of a pair. A form found in the
-// middle of other characters (a half-width kana byte that is the second byte of a
-// kanji, say) is no character of the text.
+// Whether a character of the text begins at `at`: a form found in the middle of other
+// characters (a half-width kana byte that is the second byte of a kanji, say) is none.
 bool StartsCharacter(const unsigned char* text, size_t at)
 {
-    size_t k = at;
-    while (k > 0 && IsLeadByte(text[k - 1])) --k;
-    return (at - k) % 2 == 0;
+    const char* line = reinterpret_cast<const char*>(text);
+    return miruka::StartsCharacter(line, line + at);
 }
 
 #if defined(__SSE2__)

@@ -11,6 +11,17 @@ namespace miruka {
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline bool IsHalfKana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
 
+// Whether `at` begins a character of the line that starts at `line`. A byte that
+// cannot be a first byte always ends a character, so only the run of possible first
+// bytes before `at` is looked at: they pair off from its start, and an odd run makes
+// `at` the second byte of a character.
+inline bool StartsCharacter(const char* line, const char* at)
+{
+    const char* p = at;
+    while (p > line && IsLeadByte(static_cast<unsigned char>(p[-1]))) --p;
+    return (at - p) % 2 == 0;
+}
+
 void ReplaceByte(char* dest, const char* replacement, const char* source, const char* target);
 void ApplyBackspaces(char* dest, const char* source);
 void DropTail(char* dest, const char* source, int n);
