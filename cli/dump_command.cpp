@@ -275,11 +275,12 @@ std::string ShownArticleLines(const ArticleBase& base, int first, int last, cons
 // made on a thread of its own meanwhile, and printed after the first.
 void PrintArticles(ArticleBase& base, const StoreDumpOptions& store, const CliOptions& cli)
 {
+    const std::string extraHeader = ExtraColumnsHeader(store);
     std::string out = HeaderLine();
-    out.insert(out.size() - 1, ExtraColumnsHeader(store));
+    out.insert(out.size() - 1, extraHeader);
     const int count = base.Count();
     const int half = count / 2;
-    if (!ExtraColumnsHeader(store).empty() || half == 0) {
+    if (!extraHeader.empty() || half == 0) {
         PrintArticleLines(out, base, 0, count, store, cli);
         return;
     }
