@@ -122,14 +122,15 @@ bool IsLoneByteLine(const char* line)
 // piece once.
 bool IsCutHeaderLine(const char* line, int len)
 {
-    const bool joinable = (line[0] == '=' && line[1] == '=' && line[2] == '=' && line[3] == ' ') ||
-                          (line[0] == '@' && line[1] == '@' && line[2] == '@');
+    const bool joinable = (len >= 4 && line[0] == '=' && line[1] == '=' && line[2] == '=' && line[3] == ' ') ||
+                          (len >= 3 && line[0] == '@' && line[1] == '@' && line[2] == '@');
     return joinable && line[len - 1] != '\n';
 }
 
 // Whether the loop reads a line as it lies in the file; asked by the reader with the
-// start prefilter, so that a line passed by is one the loop would not have changed.
-bool ReadAsItLies(const char* line, int len) { return !IsLoneByteLine(line) && !IsCutHeaderLine(line, len); }
+// start prefilter, so that a line passed by is one the loop would not have changed. The
+// reader's lines have no NUL after them: no byte after `len` is looked at.
+bool ReadAsItLies(const char* line, int len) { return !(len >= 2 && IsLoneByteLine(line)) && !IsCutHeaderLine(line, len); }
 
 // The running state of one LoadLog call.
 class Loader {
@@ -565,7 +566,7 @@ int Loader::Run(const std::string& fileName)
     // The lines are changed in place; the reader asks the start detectors' first test
     // of every line ahead.
     MFile file(fileName, 0, 0,
-               LineUse{true, rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr, ReadAsItLies});
+               LineUse{rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr, ReadAsItLies});
     if (!file.IsValid()) return 0;
     file_ = &file;
 

@@ -93,7 +93,6 @@ bool MFile::TakePiece()
             valid_ = false;
         }
         cursor_ = piece->text;
-        gap_ = piece->gap;
         lengths_ = piece->lengths;
         lineIndex_ = 0;
         lineCount_ = piece->lineCount;
@@ -113,6 +112,7 @@ int MFile::GetLine(char* buffer)
 
 int MFile::PassLinesTestPassed()
 {
+    RestoreLineEnd();
     const size_t from = lineIndex_;
     size_t bytes = 0;
 #if defined(__SSE2__)
@@ -130,7 +130,7 @@ int MFile::PassLinesTestPassed()
     for (; lineIndex_ < lineCount_ && (lengths_[lineIndex_] & kLineTestPassed) != 0; ++lineIndex_)
         bytes += lengths_[lineIndex_] & ~kLineTestPassed;
     const size_t passed = lineIndex_ - from;
-    cursor_ += bytes + passed * static_cast<size_t>(gap_);
+    cursor_ += bytes;
     position_ += static_cast<int64_t>(bytes);
     return static_cast<int>(passed);
 }

@@ -34,9 +34,9 @@ public:
     // Copies the next line (NUL-terminated, at most 82 bytes) into buffer, which must
     // hold kMaxLineBytes + 1 bytes. Returns its length, 0 at the end.
     int GetLine(char* buffer);
-    // The next line without copying: `line` points into the reader's buffer and stays
-    // valid until the next call; the bytes are NUL-terminated only for a reader of
-    // writable lines. Returns its length (at most 82), 0 at the end.
+    // The next line without copying: `line` points into the reader's buffer, with a NUL
+    // after it, and stays valid until the next call. Returns its length (at most 82), 0
+    // at the end.
     int NextLine(const char*& line)
     {
         char* text = nullptr;
@@ -44,17 +44,21 @@ public:
         if (n > 0) line = text;
         return n;
     }
-    // The same line, NUL-terminated, which its user may change in place up to its NUL;
-    // for a reader opened for writable lines only.
+    // The same line, which its user may change in place up to its NUL.
     int NextWritableLine(char*& line)
     {
+        RestoreLineEnd();
         if (lineIndex_ == lineCount_ && !TakePiece()) return 0;
         const uint8_t length = lengths_[lineIndex_++];
         const int n = length & ~kLineTestPassed;
         testPassed_ = (length & kLineTestPassed) != 0;
         line = cursor_;
-        cursor_ += n + gap_;
+        cursor_ += n;
         position_ += n;
+        // The NUL stands in for the next line's first byte until the line is left.
+        lineEnd_ = cursor_;
+        endByte_ = *cursor_;
+        *cursor_ = '\0';
         return n;
     }
     // The answer of the line test for the last line returned, as the reader found the
@@ -64,16 +68,23 @@ public:
     // had been taken, up to the first that failed it or the piece's end. Returns how
     // many were passed.
     int PassLinesTestPassed();
-    // The same for the lines that `passes(line, length)` lets by as well.
+    // The same for the lines that `passes(line, length)` lets by as well; it is asked of
+    // each line with a NUL after it.
     template <class Passes>
     int PassLinesTestPassed(Passes passes)
     {
+        RestoreLineEnd();
         const size_t from = lineIndex_;
         while (lineIndex_ < lineCount_ && (lengths_[lineIndex_] & kLineTestPassed) != 0) {
             const int n = lengths_[lineIndex_] & ~kLineTestPassed;
-            if (!passes(cursor_, n)) break;
+            char* end = cursor_ + n;
+            const char next = *end;
+            *end = '\0';
+            const bool passed = passes(cursor_, n);
+            *end = next;
+            if (!passed) break;
             ++lineIndex_;
-            cursor_ += n + gap_;
+            cursor_ = end;
             position_ += n;
         }
         return static_cast<int>(lineIndex_ - from);
@@ -93,6 +104,12 @@ public:
 private:
     // Takes the next piece with lines; false at the end of the lines.
     bool TakePiece();
+    // The byte that the NUL after the line returned last stands in for comes back.
+    void RestoreLineEnd()
+    {
+        *lineEnd_ = endByte_;
+        lineEnd_ = &noLineEnd_;
+    }
 
     int fd_ = -1;
     std::string fileName_;
@@ -102,7 +119,10 @@ private:
     size_t lineIndex_ = 0;
     size_t lineCount_ = 0;
     bool testPassed_ = false;
-    int gap_ = 0;
+    // Where the NUL after the line returned last stands, and the byte it replaced.
+    char noLineEnd_ = 0;
+    char* lineEnd_ = &noLineEnd_;
+    char endByte_ = 0;
     bool nulSeen_ = false;
     int64_t position_ = 0;
     bool valid_ = false;

@@ -32,9 +32,8 @@ constexpr size_t kPieceBytes = 128 * 1024;
 // only stands in the way of the one it waits for.
 constexpr std::chrono::microseconds kWaitAwake{1000};
 
-// The line-end scan and the copy of the lines read and write whole blocks of 16 bytes,
-// past the last valid byte.
-constexpr size_t kBlockSlack = 16;
+// The line-end scan reads whole chunks of 64 bytes, past the last valid byte.
+constexpr size_t kChunkSlack = 64;
 
 std::atomic<size_t> gPieceBytes{0};
 std::atomic<int> gFailNth{0};
@@ -86,97 +85,136 @@ struct CutLinesResult {
     bool nulSeen = false;    // a NUL lies among the bytes
 };
 
-// Writes the lengths of the lines of `n` bytes that one line of text of `n` bytes from
-// `from` becomes: pieces of 82 bytes, then the rest. Where `to` is given the pieces are
-// copied there as well, each with a NUL after it, the byte at `from` landing at
-// `from + count`. Returns the new count of lines.
-size_t CutLongLine(const char* text, size_t from, size_t n, uint8_t* lengths, size_t count, char* to)
+// Writes the lengths of the lines that `n` bytes of text without a line end before
+// their last byte become: pieces of 82 bytes, then the rest. Returns the new count of
+// lines.
+size_t CutLongLine(size_t n, uint8_t* lengths, size_t count)
 {
-    while (n > 0) {
-        const size_t piece = std::min(n, static_cast<size_t>(kMaxLineBytes));
-        if (to != nullptr) {
-            std::memcpy(to + from + count, text + from, piece);
-            to[from + count + piece] = '\0';
-        }
-        lengths[count++] = static_cast<uint8_t>(piece);
-        from += piece;
-        n -= piece;
+    for (; n > static_cast<size_t>(kMaxLineBytes); n -= kMaxLineBytes) lengths[count++] = kMaxLineBytes;
+    if (n > 0) lengths[count++] = static_cast<uint8_t>(n);
+    return count;
+}
+
+// The lines that end at the line ends `ends` (ascending offsets in the text), the line
+// before the first starting at `from`; moves `from` past the last.
+size_t CutAtEnds(const uint32_t* ends, size_t endCount, size_t& from, uint8_t* lengths, size_t count)
+{
+    for (size_t i = 0; i < endCount; ++i) {
+        const size_t n = ends[i] + 1 - from;
+        if (n <= static_cast<size_t>(kMaxLineBytes))
+            lengths[count++] = static_cast<uint8_t>(n);
+        else
+            count = CutLongLine(n, lengths, count);
+        from = ends[i] + 1;
     }
     return count;
 }
 
+#if defined(__SSE2__)
+// The set bits of a mask.
+unsigned BitCount(uint64_t m)
+{
+    m = m - ((m >> 1) & 0x5555555555555555ull);
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<unsigned>((m * 0x0101010101010101ull) >> 56);
+}
+
+// The bytes of the 64 from `p` that are `like`, one bit for each.
+uint64_t BytesLike(const char* p, char like)
+{
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        bits |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(like))))) << (16 * i);
+    }
+    return bits;
+}
+
+// The line ends among the 64 bytes from `p`, one bit for each byte; where a byte is NUL,
+// a byte of `nuls` gets its high bit.
+uint64_t LineEndsOfChunk(const char* p, __m128i& nuls)
+{
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(b0, b1), _mm_min_epu8(b2, b3));
+    nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(least, zero));
+    auto bits = [&](__m128i block) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
+    };
+    return bits(b0) | bits(b1) << 16 | bits(b2) << 32 | bits(b3) << 48;
+}
+
+// Writes the offsets of the set bits of `bits` (bit i: offset `at` + i) to `out`, which
+// has room for 64 of them; returns how many. The first four are written whatever the
+// count, so that the usual chunk of text, which holds one or two line ends, is done
+// without a branch that depends on it.
+size_t OffsetsOf(uint64_t bits, uint32_t at, uint32_t* out)
+{
+    const size_t count = BitCount(bits);
+    const uint64_t top = uint64_t{1} << 63;   // keeps the scan of a spent mask defined
+    out[0] = at + static_cast<uint32_t>(__builtin_ctzll(bits | top));
+    bits &= bits - 1;
+    out[1] = at + static_cast<uint32_t>(__builtin_ctzll(bits | top));
+    bits &= bits - 1;
+    out[2] = at + static_cast<uint32_t>(__builtin_ctzll(bits | top));
+    bits &= bits - 1;
+    out[3] = at + static_cast<uint32_t>(__builtin_ctzll(bits | top));
+    bits &= bits - 1;
+    for (out += 4; bits != 0; bits &= bits - 1) *out++ = at + static_cast<uint32_t>(__builtin_ctzll(bits));
+    return count;
+}
+#endif
+
 // Cuts text into lines: each ends with its LF, or is the 82 bytes from its start when
-// no LF comes within them. Writes the lengths of the lines and, when `kCopy`, copies the
-// lines to `to` in the same pass, each followed by a NUL (a byte of the text lands in
-// `to` after as many NULs as lines end before it).
-template <bool kCopy>
-CutLinesResult CutLinesOf(const char* text, size_t size, uint8_t* lengths, char* to)
+// no LF comes within them. Writes the lengths of the lines. The text is followed by
+// kChunkSlack readable bytes.
+CutLinesResult CutLines(const char* text, size_t size, uint8_t* lengths)
 {
     size_t count = 0;
     size_t from = 0;
     bool nulSeen = false;
 #if defined(__SSE2__)
-    auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    auto store = [](char* p, __m128i block) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block); };
-    auto bytesLike = [](__m128i block, __m128i like) {
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, like)));
-    };
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    // The lines that end in the block at `at`, their ends marked in `ends`.
-    auto cutAt = [&](size_t at, unsigned ends) {
-        for (; ends != 0; ends &= ends - 1) {
-            const size_t end = at + static_cast<size_t>(__builtin_ctz(ends));
-            const size_t n = end + 1 - from;
-            if (n <= static_cast<size_t>(kMaxLineBytes)) {
-                lengths[count++] = static_cast<uint8_t>(n);
-                if (kCopy) to[end + count] = '\0';
+    // The line ends of a batch of chunks are found first, then the lines cut at them.
+    constexpr size_t kBatchBytes = 4096;
+    uint32_t ends[kBatchBytes + 4];
+    __m128i nuls = _mm_setzero_si128();
+    for (size_t batch = 0; batch < size; batch += kBatchBytes) {
+        const size_t batchEnd = std::min(size, batch + kBatchBytes);
+        size_t found = 0;
+        for (size_t at = batch; at < batchEnd; at += 64) {
+            uint64_t lineEnds = 0;
+            if (size - at >= 64) {
+                lineEnds = LineEndsOfChunk(text + at, nuls);
             } else {
-                count = CutLongLine(text, from, n, lengths, count, kCopy ? to : nullptr);
+                // The last chunk reaches past the end of the text, where the bytes are NUL.
+                const uint64_t inside = (uint64_t{1} << (size - at)) - 1;
+                lineEnds = BytesLike(text + at, '\n') & inside;
+                if ((BytesLike(text + at, '\0') & inside) != 0) nuls = _mm_set1_epi8(-1);
             }
-            from = end + 1;
-            // The rest of the block moves up by the NUL just written.
-            if (kCopy) store(to + from + count, load(text + from));
+            found += OffsetsOf(lineEnds, static_cast<uint32_t>(at), ends + found);
         }
-    };
-    __m128i nuls = zero;
-    size_t at = 0;
-    for (; at + 16 <= size; at += 16) {
-        const __m128i block = load(text + at);
-        if (kCopy) store(to + at + count, block);
-        nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(block, zero));
-        cutAt(at, bytesLike(block, lf));
+        count = CutAtEnds(ends, found, from, lengths, count);
     }
     nulSeen = _mm_movemask_epi8(nuls) != 0;
-    if (at < size) {
-        // The last block reaches past the end, where the bytes are zero.
-        const __m128i block = load(text + at);
-        if (kCopy) store(to + at + count, block);
-        const unsigned inside = (1u << (size - at)) - 1;
-        nulSeen = nulSeen || (bytesLike(block, zero) & inside) != 0;
-        cutAt(at, bytesLike(block, lf) & inside);
-    }
 #else
     nulSeen = std::memchr(text, '\0', size) != nullptr;
     for (const char* p = text; p < text + size;) {
         const void* found = std::memchr(p, '\n', static_cast<size_t>(text + size - p));
         if (found == nullptr) break;
-        const size_t end = static_cast<size_t>(static_cast<const char*>(found) - text);
-        count = CutLongLine(text, from, end + 1 - from, lengths, count, kCopy ? to : nullptr);
-        from = end + 1;
+        const uint32_t end = static_cast<uint32_t>(static_cast<const char*>(found) - text);
+        count = CutAtEnds(&end, 1, from, lengths, count);
         p = static_cast<const char*>(found) + 1;
     }
 #endif
     // A longer line without its end yet comes out in pieces of 82 bytes all the same.
     const size_t whole = (size - from) / kMaxLineBytes * kMaxLineBytes;
-    count = CutLongLine(text, from, whole, lengths, count, kCopy ? to : nullptr);
+    count = CutLongLine(whole, lengths, count);
     return CutLinesResult{count, from + whole, nulSeen};
-}
-
-// The lines of text, copied to `to` when it is given.
-CutLinesResult CutLines(const char* text, size_t size, uint8_t* lengths, char* to)
-{
-    return to != nullptr ? CutLinesOf<true>(text, size, lengths, to) : CutLinesOf<false>(text, size, lengths, nullptr);
 }
 
 // The processors this process may run on.
@@ -189,6 +227,9 @@ int ProcessorsAtHand()
 #endif
     return static_cast<int>(std::thread::hardware_concurrency());
 }
+
+// The second test of a line where none is given.
+bool AnyLine(const char*, int) { return true; }
 
 // Starts `run` on `thread`; false when no thread could be had.
 bool StartThread(std::thread& thread, void (ReadAhead::*run)(), ReadAhead* ahead)
@@ -207,8 +248,9 @@ void ReadAhead::TestLines(const char* text, uint8_t* lengths, size_t count) cons
 {
     for (size_t i = 0; i < count; ++i) {
         const int n = lengths[i];
-        if (test_(text, n) && (alsoTest_ == nullptr || alsoTest_(text, n))) lengths[i] = static_cast<uint8_t>(n | kLineTestPassed);
-        text += n + 1;
+        const bool passed = test_(text, n) & alsoTest_(text, n);
+        lengths[i] = static_cast<uint8_t>(n | (passed ? kLineTestPassed : 0));
+        text += n;
     }
 }
 
@@ -228,29 +270,26 @@ void SetReadFault(int failNth, int error)
 }
 
 ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int buffers, LineUse use)
-    : source_(source), test_(use.test), alsoTest_(use.alsoTest), unread_(bytes > 0 ? bytes : 0)
+    : source_(source), test_(use.test), alsoTest_(use.alsoTest != nullptr ? use.alsoTest : AnyLine),
+      unread_(bytes > 0 ? bytes : 0)
 {
     pieceBytes_ = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(std::max<size_t>(pieceBytes, 1))));
     // A window of one piece needs one buffer and no thread.
     bufferCount_ = unread_ > static_cast<int64_t>(pieceBytes_) ? std::min(std::max(buffers, 1), kMaxBuffers) : 1;
     // Room for the part of a line carried from the piece before, the piece and the two
-    // bytes of a completed line end; as many lines at most, since a line has a byte at
-    // least, and a NUL after each.
+    // bytes of a completed line end, then for what the scan reads past them; as many
+    // lines at most, since a line has a byte at least.
     const size_t readBytes = kMaxLineBytes + pieceBytes_ + 2;
-    // The bytes as read are refilled while the lines of a piece read ahead are used.
-    copyLines_ = use.writable || use.test != nullptr || bufferCount_ > 1;
-    const size_t textBytes = copyLines_ ? 2 * readBytes + kBlockSlack : 0;
+    const size_t textBytes = readBytes + kChunkSlack;
     const size_t bufferBytes = textBytes + readBytes;
-    memory_.reset(new (std::nothrow) char[readBytes + kBlockSlack + static_cast<size_t>(bufferCount_) * bufferBytes]);
+    memory_.reset(new (std::nothrow) char[static_cast<size_t>(bufferCount_) * bufferBytes]);
     if (!memory_) return;
-    read_ = memory_.get();
-    char* at = read_ + readBytes + kBlockSlack;
+    char* at = memory_.get();
     for (int i = 0; i < bufferCount_; ++i, at += bufferBytes) {
         Buffer& b = buffers_[i];
         b.text = at;
         b.lengths = reinterpret_cast<uint8_t*>(at + textBytes);
-        b.piece.text = copyLines_ ? b.text : read_;
-        b.piece.gap = copyLines_ ? 1 : 0;
+        b.piece.text = b.text;
         b.piece.lengths = b.lengths;
     }
     allocated_ = true;
@@ -310,8 +349,9 @@ bool ReadAhead::ReadSource(char* dest, size_t want, size_t& got)
 
 void ReadAhead::Fill(Buffer& buffer)
 {
-    char* text = read_;
+    char* text = buffer.text;
     LinePiece& piece = buffer.piece;
+    std::memcpy(text, carry_, carried_);
     size_t size = carried_;
     const size_t want = static_cast<size_t>(std::min<int64_t>(unread_, static_cast<int64_t>(pieceBytes_)));
     size_t got = 0;
@@ -329,13 +369,13 @@ void ReadAhead::Fill(Buffer& buffer)
     // A file that shrank since it was opened ends where its bytes end.
     ended_ = unread_ == 0 || got < want;
     if (ended_) CompleteLastLine(text, size);
-    std::memset(text + size, 0, kBlockSlack);   // what the scan and the copy read past the end
-    const CutLinesResult lines = CutLines(text, size, buffer.lengths, copyLines_ ? buffer.text : nullptr);
+    std::memset(text + size, 0, kChunkSlack);   // what the scan reads past the end
+    const CutLinesResult lines = CutLines(text, size, buffer.lengths);
     piece.lineCount = lines.count;
     piece.nulSeen = lines.nulSeen;
-    if (copyLines_ && test_ != nullptr && !testAhead_) TestLines(buffer.text, buffer.lengths, piece.lineCount);
+    if (test_ != nullptr && !testAhead_) TestLines(text, buffer.lengths, piece.lineCount);
     carried_ = size - lines.cut;
-    std::memmove(text, text + lines.cut, carried_);
+    std::memcpy(carry_, text + lines.cut, carried_);
     piece.last = ended_;
 }
 

@@ -2,9 +2,10 @@
 // Reading a window of a file ahead of its reader: the window is read in pieces into a
 // small ring of buffers and each piece is cut into lines of at most 82 bytes with their
 // line ends, on a thread of its own while the lines of the pieces before are used. The
-// part of a line left at the end of a piece is carried to the next, so that every line
-// lies whole in one piece, and each line is copied out with a NUL after it, so that its
-// user may read and change it in place. A window of one piece is read and cut where it
+// part of a line left at the end of a piece is carried to the head of the next, so that
+// every line lies whole in one piece; the lines stay where they were read, one after
+// the other, in a buffer that belongs to one thread at a time, which may write to it
+// (a NUL after a line while it is used). A window of one piece is read and cut where it
 // is opened, without a thread.
 #include <atomic>
 #include <chrono>
@@ -20,15 +21,13 @@ namespace miruka {
 
 constexpr int kMaxLineBytes = 82;
 
-// A question about a line (`length` bytes, NUL-terminated) answered for every line on
-// the thread that reads ahead: a plain function of the line's bytes.
+// A question about a line answered for every line on the thread that reads ahead: a
+// plain function of the line's `length` bytes, which looks at none after them (they
+// are the next line's).
 using LineTest = bool (*)(const char* text, int length);
-// How the user of a window takes its lines: `writable`, to change each in place up to a
-// NUL after it, and `test`, asked of every line ahead (null: none); where `alsoTest` is
-// given, a line passes only when both answer true. Lines that are neither are handed
-// out where they were read when the window is one piece.
+// What is asked of every line ahead: `test` (null: nothing); where `alsoTest` is given,
+// a line passes only when both answer true.
 struct LineUse {
-    bool writable = false;
     LineTest test = nullptr;
     LineTest alsoTest = nullptr;
 };
@@ -39,10 +38,10 @@ static_assert(kMaxLineBytes < kLineTestPassed, "a line's length leaves the high 
 
 // The whole lines cut from one read.
 struct LinePiece {
-    char* text = nullptr;      // the lines, one after the other
-    int gap = 0;               // 1 when a NUL follows each line
-    const uint8_t* lengths = nullptr;   // the byte length of each line, its NUL not
-                                        // counted, with kLineTestPassed
+    char* text = nullptr;      // the lines, one after the other, and room for a NUL
+                               // after the last
+    const uint8_t* lengths = nullptr;   // the byte length of each line, with
+                                        // kLineTestPassed
     size_t lineCount = 0;
     bool nulSeen = false;      // a NUL byte lies among the lines
     bool readFailed = false;   // the read that followed these lines failed
@@ -97,16 +96,15 @@ private:
     ByteSource source_;
     LineTest test_;
     LineTest alsoTest_;
-    bool copyLines_;            // each line is copied out with a NUL after it
     int64_t unread_;            // bytes of the window not read yet
     size_t pieceBytes_;
     bool allocated_ = false;
     bool ended_ = false;        // the piece holding the window's last line was filled
-    // The bytes as read, the part of a line carried from the piece before at its head.
-    char* read_ = nullptr;
+    // The part of a line left after the lines of the piece filled last.
+    char carry_[kMaxLineBytes] = {};
     size_t carried_ = 0;
 
-    std::unique_ptr<char[]> memory_;   // read_ and the buffers' lines and lengths
+    std::unique_ptr<char[]> memory_;   // the buffers' lines and lengths
     Buffer buffers_[kMaxBuffers];
     int bufferCount_;
     uint64_t taken_ = 0;        // pieces handed out; the one taken last is held

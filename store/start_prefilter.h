@@ -10,7 +10,7 @@ namespace miruka {
 // True when every start detector answers 0 for the line and changes nothing; false
 // when one of them may take it (the detectors then decide).
 bool StartsNothing(const ParseLine& p);
-// The same answer from a line's own bytes (`length` bytes, NUL-terminated): a plain
+// The same answer from a line's own `length` bytes, none after them looked at: a plain
 // function of the bytes, which the line reader asks ahead of the parser. It holds in
 // the states of the parser that StartsNothingHolds accepts.
 bool LineStartsNothing(const char* text, int length);

@@ -88,8 +88,6 @@ LinesRead ReadAll(MFile& f)
     return got;
 }
 
-constexpr LineUse kWritable{true, nullptr};
-
 // The lines as a reader that only looks at them takes them.
 std::vector<std::string> LinesLookedAt(MFile& f)
 {
@@ -118,7 +116,7 @@ TEST_F(ReadAheadTest, LinesAcrossPieceBoundariesAreTheLinesOfTheWholeWindow)
     for (size_t piece : {1, 2, 15, 81, 82, 83, 100, 4096}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
         SetReadPieceBytes(piece);
-        MFile f(path, 0, 0, kWritable);
+        MFile f(path, 0, 0);
         ASSERT_TRUE(f.IsValid());
         EXPECT_TRUE(f.ReadsAhead());
         const LinesRead got = ReadAll(f);
@@ -130,7 +128,7 @@ TEST_F(ReadAheadTest, LinesAcrossPieceBoundariesAreTheLinesOfTheWholeWindow)
 
         // A window inside the file, as an article window reads one: `length` + 1 bytes
         // from `start`.
-        MFile window(path, 5003, 9000, kWritable);
+        MFile window(path, 5003, 9000);
         const LinesRead inside = ReadAll(window);
         EXPECT_EQ(inside.lines, LinesByTheRule(bytes.substr(5003, 9001)));
         EXPECT_TRUE(inside.positionsFollow);
@@ -157,7 +155,7 @@ TEST_F(ReadAheadTest, AWindowOfOnePieceIsReadWithoutAThread)
         SCOPED_TRACE(c.name);
         const size_t n = c.length == 0 ? std::string::npos : static_cast<size_t>(c.length + 1);
         const std::vector<std::string> want = LinesByTheRule(bytes.substr(static_cast<size_t>(c.start), n));
-        MFile f(path, c.start, c.length, kWritable);
+        MFile f(path, c.start, c.length);
         ASSERT_TRUE(f.IsValid());
         EXPECT_EQ(f.ReadsAhead(), c.readsAhead);
         const LinesRead got = ReadAll(f);
@@ -222,7 +220,7 @@ TEST_F(ReadAheadTest, AReadThatFailsPartWayEndsTheLinesAfterThoseReadBeforeIt)
     SetReadPieceBytes(300);
 
     SetReadFault(4, EIO);   // the first three pieces are read
-    MFile f(path, 0, 0, kWritable);
+    MFile f(path, 0, 0);
     ASSERT_TRUE(f.IsValid());
     const LinesRead got = ReadAll(f);
     EXPECT_EQ(got.lines, LinesBeforeAFailure(bytes, 900));
@@ -307,7 +305,7 @@ TEST_F(ReadAheadTest, AFileThatShrinksWhileReadJustEnds)
     const std::string bytes = AssortedLines(4000);
     const std::string path = WriteTempFile("shrinking.log", bytes);
     SetReadPieceBytes(64);
-    MFile f(path, 0, 0, kWritable);
+    MFile f(path, 0, 0);
     ASSERT_EQ(truncate(path.c_str(), 1000), 0);
     const LinesRead got = ReadAll(f);
     EXPECT_TRUE(f.IsValid());
@@ -413,7 +411,7 @@ TEST_F(ReadAheadTest, LinesPassedByAreCountedAsIfEachWereTaken)
     for (size_t piece : {64, 1000, 65536}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
         SetReadPieceBytes(piece);
-        MFile f(path, 0, 0, LineUse{true, StartsWithP});
+        MFile f(path, 0, 0, LineUse{StartsWithP});
         std::vector<int64_t> ends;
         int counted = 0;
         char* line = nullptr;
@@ -468,7 +466,7 @@ TEST_F(ReadAheadTest, AWindowReadOnOneProcessorIsReadToItsEnd)
         std::future<size_t> lines = done->get_future();
         // A reader that waits for ever is left behind rather than holding up the tests.
         std::thread([path, done] {
-            MFile f(path, 0, 0, LineUse{true, AnyLine});
+            MFile f(path, 0, 0, LineUse{AnyLine});
             size_t n = 0;
             char* line = nullptr;
             while (f.NextWritableLine(line) > 0) ++n;
