@@ -52,8 +52,8 @@ std::vector<std::string> LinesByTheRule(std::string bytes)
 }
 
 // Lines of every length from empty to well beyond 82 bytes, ending in CR LF, in a bare
-// LF or in a bare CR, with a double-byte character here and there; no line end at the
-// end.
+// LF or in a bare CR, with a double-byte character here and there and runs of blank
+// lines; no line end at the end.
 std::string AssortedLines(size_t bytes)
 {
     std::string text;
@@ -61,6 +61,7 @@ std::string AssortedLines(size_t bytes)
         std::string line(static_cast<size_t>(i * 37 % 211), static_cast<char>('a' + i % 26));
         if (i % 5 == 0 && line.size() > 4) line.replace(line.size() / 2, 2, "あ");
         text += line + (i % 7 == 3 ? "\n" : i % 11 == 4 ? "\r" : "\r\n");
+        if (i % 13 == 6) text += std::string(static_cast<size_t>(i % 40), '\n');
     }
     return text + "tail";
 }
@@ -113,7 +114,7 @@ TEST_F(ReadAheadTest, LinesAcrossPieceBoundariesAreTheLinesOfTheWholeWindow)
     const std::string bytes = AssortedLines(20000);
     const std::string path = WriteTempFile("assorted.log", bytes);
     const std::vector<std::string> want = LinesByTheRule(bytes);
-    for (size_t piece : {1, 2, 15, 81, 82, 83, 100, 4096}) {
+    for (size_t piece : {1, 2, 15, 63, 64, 65, 81, 82, 83, 100, 4095, 4096, 4097, 10000}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece) + " bytes");
         SetReadPieceBytes(piece);
         MFile f(path, 0, 0);
@@ -178,26 +179,30 @@ TEST_F(ReadAheadTest, AWindowOfOnePieceIsReadWithoutAThread)
 // holds it, and at the latest with that line.
 TEST_F(ReadAheadTest, ANulIsSeenWithThePieceThatHoldsIt)
 {
-    std::string bytes = AssortedLines(6000);
-    const size_t nulAt = 4321;
-    bytes[nulAt] = '\0';
     SetReadPieceBytes(256);
-    MFile f(WriteTempFile("nul.log", bytes), 0, 0);
-    const char* line = nullptr;
-    size_t position = 0;
-    bool nulLineSeen = false;
-    while (int n = f.NextLine(line)) {
-        const size_t end = position + static_cast<size_t>(n);
-        if (end + 256 + kMaxLineBytes < nulAt) {
-            EXPECT_FALSE(f.NulSeen()) << "line ending at " << end;
+    // Every place in a chunk of the line-end scan, the last chunk of a piece, which
+    // reaches past its end, among them.
+    for (size_t nulAt = 4300; nulAt < 4300 + 64; ++nulAt) {
+        SCOPED_TRACE("a NUL at " + std::to_string(nulAt));
+        std::string bytes = AssortedLines(6000);
+        bytes[nulAt] = '\0';
+        MFile f(WriteTempFile("nul.log", bytes), 0, 0);
+        const char* line = nullptr;
+        size_t position = 0;
+        bool nulLineSeen = false;
+        while (int n = f.NextLine(line)) {
+            const size_t end = position + static_cast<size_t>(n);
+            if (end + 256 + kMaxLineBytes < nulAt) {
+                ASSERT_FALSE(f.NulSeen()) << "line ending at " << end;
+            }
+            if (position <= nulAt && nulAt < end) {
+                EXPECT_TRUE(f.NulSeen());
+                nulLineSeen = true;
+            }
+            position = end;
         }
-        if (position <= nulAt && nulAt < end) {
-            EXPECT_TRUE(f.NulSeen());
-            nulLineSeen = true;
-        }
-        position = end;
+        EXPECT_TRUE(nulLineSeen);
     }
-    EXPECT_TRUE(nulLineSeen);
 }
 
 // The lines whole within the first `bytes` bytes: the part of a line after the last

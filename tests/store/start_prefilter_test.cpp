@@ -112,5 +112,30 @@ TEST(StartPrefilter, PassesByOnlyLinesThatNoDetectorTakes)
     EXPECT_GT(plainPassed, corpus / 2);
 }
 
+// The reader asks the prefilter of lines that lie one after the other, without a NUL
+// between them: the answer must come from the line's own bytes.
+TEST(StartPrefilter, AnswersFromALinesOwnBytesWhateverFollowsThem)
+{
+    std::vector<std::string> lines = CorpusLines();
+    uint32_t state = 2024;
+    const size_t corpus = lines.size();
+    for (size_t i = 0; i < corpus; ++i) lines.push_back(Variant(lines[i], state));
+    // Lines that the next one continues: a line cut at 82 bytes, and ends of a window.
+    for (const char* start : {"", "1", "12", "ＩＤ", "番", "l"})
+        for (size_t n : {size_t{0}, size_t{1}, size_t{3}, size_t{63}, size_t{67}, size_t{82}})
+            lines.push_back((start + std::string(n, '7')).substr(0, kMaxLineBytes));
+    // Bytes the prefilter's tests look for, at every column a line may lack.
+    const std::string after = std::string("0/ [12/ ") + std::string(80, '/') + "ＩＤ";
+    size_t differ = 0;
+    for (const std::string& line : lines) {
+        const int n = static_cast<int>(std::min<size_t>(line.size(), kMaxLineBytes));
+        if (n == 0) continue;
+        const std::string alone = line.substr(0, static_cast<size_t>(n));
+        const std::string followed = alone + after;
+        if (LineStartsNothing(alone.c_str(), n) != LineStartsNothing(followed.c_str(), n)) ++differ;
+    }
+    EXPECT_EQ(differ, 0u);
+}
+
 }  // namespace
 }  // namespace miruka
