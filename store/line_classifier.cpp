@@ -1,5 +1,6 @@
 #include "store/line_classifier.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cctype>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "store/line_text.h"
+#include "store/read_ahead.h"
 #include "store/text_utils.h"
 
 namespace miruka {
@@ -382,16 +384,24 @@ int ClassifyLine(const char* line, int kind, int headerState)
 
 namespace {
 
-// The first bytes of the lines that the tests below can take.
-struct MailEndFirstBytes {
-    bool of[256] = {};
-    MailEndFirstBytes()
+// The first two bytes of the lines that the tests below can take: a character that
+// starts a prompt, or a blank or "*" and any byte.
+struct MailEndStarts {
+    std::bitset<0x10000> pairs;
+    MailEndStarts()
     {
-        for (const char* first : {"番", "コ", " ", "*", "該", "新"}) of[static_cast<unsigned char>(first[0])] = true;
+        for (const char* first : {"番", "コ", "該", "新"}) pairs.set(Pair(first[0], first[1]));
+        for (char first : {' ', '*'})
+            for (int second = 0; second < 256; ++second) pairs.set(Pair(first, static_cast<char>(second)));
     }
+    static unsigned Pair(char first, char second)
+    {
+        return static_cast<unsigned>(static_cast<unsigned char>(first)) << 8 | static_cast<unsigned char>(second);
+    }
+    bool MayTake(char first, char second) const { return pairs[Pair(first, second)]; }
 };
 
-const MailEndFirstBytes kMailEndFirstBytes;
+const MailEndStarts kMailEndStarts;
 
 }  // namespace
 
@@ -400,7 +410,7 @@ bool PcvanMailEndTest(const char* line)
     // ClassifyLine's tests for mail in their order, each tried only on the lines whose
     // first character it can take. "- " and "ＯＳＬ" give no 2 for mail, and neither does
     // a line that the first tests pass by.
-    if (!kMailEndFirstBytes.of[static_cast<unsigned char>(line[0])]) return false;
+    if (!kMailEndStarts.MayTake(line[0], line[1])) return false;
     if (StartsWithCharacter(line, "番") || StartsWithCharacter(line, "コ")) {
         const int prompt = CommandPromptClass(line, 2);
         if (prompt >= 0) return prompt == 2;
@@ -411,6 +421,16 @@ bool PcvanMailEndTest(const char* line)
     default: break;
     }
     return (StartsWithCharacter(line, "該") || StartsWithCharacter(line, "新")) && MailNoneAnswer(line);
+}
+
+bool PcvanMailEndTest(const char* line, int length)
+{
+    if (length <= 0 || !kMailEndStarts.MayTake(line[0], length > 1 ? line[1] : '\0')) return false;
+    char text[kMaxLineBytes + 1];
+    const size_t n = static_cast<size_t>(std::min(length, kMaxLineBytes));
+    std::memcpy(text, line, n);
+    text[n] = '\0';
+    return PcvanMailEndTest(text);
 }
 
 namespace {

@@ -127,10 +127,14 @@ bool IsCutHeaderLine(const char* line, int len)
     return joinable && line[len - 1] != '\n';
 }
 
-// Whether the loop reads a line as it lies in the file; asked by the reader with the
-// start prefilter, so that a line passed by is one the loop would not have changed. The
-// reader's lines have no NUL after them: no byte after `len` is looked at.
-bool ReadAsItLies(const char* line, int len) { return !(len >= 2 && IsLoneByteLine(line)) && !IsCutHeaderLine(line, len); }
+// Whether the loop reads a line as it lies in the file and, in the body of a PC-VAN
+// mail, goes on with the body; asked by the reader with the start prefilter, so that a
+// line passed by is one the loop would not have changed. The reader's lines have no NUL
+// after them: no byte after `len` is looked at.
+bool ReadAsItLiesInABody(const char* line, int len)
+{
+    return !(len >= 2 && IsLoneByteLine(line)) && !IsCutHeaderLine(line, len) && !PcvanMailEndTest(line, len);
+}
 
 // The running state of one LoadLog call.
 class Loader {
@@ -299,10 +303,7 @@ void Loader::PassLinesThatChangeNothing()
 {
     if (ctx_.headerOpen || !noSearch_ || ctx_.senderPending) return;
     if (rules_.startsNothingHolds == nullptr || !rules_.startsNothingHolds(ctx_) || file_->NulSeen()) return;
-    if (ctx_.bodyOpen && ctx_.currentKind == 2)
-        lineNo_ += file_->PassLinesTestPassed([](const char* line, int) { return !PcvanMailEndTest(line); });
-    else
-        lineNo_ += file_->PassLinesTestPassed();
+    lineNo_ += file_->PassLinesTestPassed();
 }
 
 bool Loader::StartArticle(int32_t kind, ParseLine& p)
@@ -566,7 +567,7 @@ int Loader::Run(const std::string& fileName)
     // The lines are changed in place; the reader asks the start detectors' first test
     // of every line ahead.
     MFile file(fileName, 0, 0,
-               LineUse{rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr, ReadAsItLies});
+               LineUse{rules_.startsNothingHolds != nullptr ? rules_.startsNothing : nullptr, ReadAsItLiesInABody});
     if (!file.IsValid()) return 0;
     file_ = &file;
 

@@ -68,27 +68,6 @@ public:
     // had been taken, up to the first that failed it or the piece's end. Returns how
     // many were passed.
     int PassLinesTestPassed();
-    // The same for the lines that `passes(line, length)` lets by as well; it is asked of
-    // each line with a NUL after it.
-    template <class Passes>
-    int PassLinesTestPassed(Passes passes)
-    {
-        RestoreLineEnd();
-        const size_t from = lineIndex_;
-        while (lineIndex_ < lineCount_ && (lengths_[lineIndex_] & kLineTestPassed) != 0) {
-            const int n = lengths_[lineIndex_] & ~kLineTestPassed;
-            char* end = cursor_ + n;
-            const char next = *end;
-            *end = '\0';
-            const bool passed = passes(cursor_, n);
-            *end = next;
-            if (!passed) break;
-            ++lineIndex_;
-            cursor_ = end;
-            position_ += n;
-        }
-        return static_cast<int>(lineIndex_ - from);
-    }
     // Absolute file offset just after the last line returned.
     int64_t Position() const { return position_; }
     // False when the file could not be opened or a read of it failed; a read that

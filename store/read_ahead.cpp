@@ -248,7 +248,7 @@ void ReadAhead::TestLines(const char* text, uint8_t* lengths, size_t count) cons
 {
     for (size_t i = 0; i < count; ++i) {
         const int n = lengths[i];
-        const bool passed = test_(text, n) & alsoTest_(text, n);
+        const bool passed = test_(text, n) && alsoTest_(text, n);
         lengths[i] = static_cast<uint8_t>(n | (passed ? kLineTestPassed : 0));
         text += n;
     }
