@@ -423,14 +423,23 @@ bool PcvanMailEndTest(const char* line)
     return (StartsWithCharacter(line, "該") || StartsWithCharacter(line, "新")) && MailNoneAnswer(line);
 }
 
-bool PcvanMailEndTest(const char* line, int length)
+namespace {
+
+// The test of a line copied with a NUL after it.
+[[gnu::noinline]] bool PcvanMailEndTestOfCopy(const char* line, int length)
 {
-    if (length <= 0 || !kMailEndStarts.MayTake(line[0], length > 1 ? line[1] : '\0')) return false;
     char text[kMaxLineBytes + 1];
     const size_t n = static_cast<size_t>(std::min(length, kMaxLineBytes));
     std::memcpy(text, line, n);
     text[n] = '\0';
     return PcvanMailEndTest(text);
+}
+
+}  // namespace
+
+bool PcvanMailEndTest(const char* line, int length)
+{
+    return length > 0 && kMailEndStarts.MayTake(line[0], length > 1 ? line[1] : '\0') && PcvanMailEndTestOfCopy(line, length);
 }
 
 namespace {

@@ -93,8 +93,9 @@ bool StartsNothingHolds(const ParserContext& ctx) { return ctx.niftyStep != 130 
 
 namespace {
 
-// Whether a detector may take a line whose first two bytes it looks at further.
-bool MayBeTaken(const char* s, int n)
+// Whether a detector may take a line whose first two bytes it looks at further. Kept
+// out of LineStartsNothing, which most lines leave at once.
+[[gnu::noinline]] bool MayBeTaken(const char* s, int n)
 {
     const unsigned char c0 = ByteAt(s, n, 1);
     switch (kTable.of[c0]) {
