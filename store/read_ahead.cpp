@@ -24,12 +24,14 @@ namespace {
 // themselves cost nothing.
 constexpr size_t kPieceBytes = 128 * 1024;
 
-// How long a thread waiting for a piece keeps the processor before it sleeps: the
-// piece is usually a fraction of a millisecond away, and waking a thread from sleep can
-// take as long (on a virtual machine much longer), once for every piece. The reading
-// thread, which waits only for room, sleeps at once: the ring ahead of it is full. So
-// does every thread of a process that has one processor, where a thread that keeps it
-// only stands in the way of the one it waits for.
+// How long a thread waiting for a piece keeps the processor before it sleeps, while the
+// thread it waits for works on that piece: the piece is then usually a fraction of a
+// millisecond away, and waking a thread from sleep can take as long (on a virtual
+// machine much longer), once for every piece. A thread whose piece waits for room in
+// the ring sleeps at once, as does the reading thread, which waits only for room: the
+// ring ahead of it is full, and the processor kept would be taken from the thread that
+// makes room. So does every thread of a process that has one processor, where a thread
+// that keeps it only stands in the way of the one it waits for.
 constexpr std::chrono::microseconds kWaitAwake{1000};
 
 // The line-end scan reads whole chunks of 64 bytes, past the last valid byte.
@@ -299,6 +301,7 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
     if (ProcessorsAtHand() > 1) awake_ = kWaitAwake;
     // The tester waits for pieces that only the reading thread fills: it is started first,
     // so that the reading thread leaves the tests to it from the first piece on.
+    filling_ = true;
     if (test_ != nullptr) testAhead_ = StartThread(tester_, &ReadAhead::TestPieces, this);
     if (!StartThread(thread_, &ReadAhead::ReadPieces, this)) {
         // Without a thread the pieces are read and tested as their lines are reached.
@@ -322,14 +325,15 @@ void ReadAhead::StopReading()
     if (tester_.joinable()) tester_.join();
 }
 
-// Waits until `ready()` holds: awake for `awake`, giving the processor to any thread
-// that wants it, then asleep until `woken` is notified.
-template <class Ready>
-void ReadAhead::WaitUntil(std::condition_variable& woken, Ready ready, std::chrono::microseconds awake)
+// Waits until `ready()` holds: awake for `awake` while `busy()` says that the thread
+// waited for is at work on it, giving the processor to any thread that wants it, then
+// asleep until `woken` is notified.
+template <class Ready, class Busy>
+void ReadAhead::WaitUntil(std::condition_variable& woken, Ready ready, std::chrono::microseconds awake, Busy busy)
 {
     const auto sleepAt = std::chrono::steady_clock::now() + awake;
     while (!ready()) {
-        if (std::chrono::steady_clock::now() >= sleepAt) {
+        if (!busy() || std::chrono::steady_clock::now() >= sleepAt) {
             std::unique_lock<std::mutex> lock(mutex_);
             woken.wait(lock, ready);
             return;
@@ -379,28 +383,47 @@ void ReadAhead::Fill(Buffer& buffer)
     piece.last = ended_;
 }
 
+void ReadAhead::WaitForRoom(uint64_t k)
+{
+    const uint64_t ring = static_cast<uint64_t>(bufferCount_);
+    if (stop_ || k < freedCount_ + ring) return;
+    // The ring is full: the thread sleeps until half of it is free, and fills those
+    // pieces for one wake. The user of the pieces has then given back all but the one it
+    // holds whenever it waits for a piece, so this room is always made.
+    filling_ = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        roomAt_ = k + ring / 2 - ring;
+        freed_.wait(lock, [&] { return stop_ || freedCount_ >= roomAt_; });
+    }
+    filling_ = true;
+}
+
 void ReadAhead::ReadPieces()
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     for (uint64_t k = 1;; ++k) {
-        WaitUntil(freed_, [&] { return stop_ || k < freedCount_ + ring; }, std::chrono::microseconds{0});
-        if (stop_) return;
+        WaitForRoom(k);
+        if (stop_) break;
         Fill(buffers_[k % ring]);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             filledCount_ = k + 1;
         }
         filled_.notify_one();
-        if (ended_) return;
+        if (ended_) break;
     }
+    filling_ = false;
 }
 
 void ReadAhead::TestPieces()
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     for (uint64_t k = 1;; ++k) {
-        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k; }, awake_);
-        if (stop_) return;
+        testing_ = false;
+        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k; }, awake_, [&] { return filling_.load(); });
+        testing_ = true;
+        if (stop_) break;
         Buffer& buffer = buffers_[k % ring];
         TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
         // Once the piece is handed on, its buffer may be used, given back and filled
@@ -411,8 +434,9 @@ void ReadAhead::TestPieces()
             testedCount_ = k + 1;
         }
         tested_.notify_one();
-        if (last) return;
+        if (last) break;
     }
+    testing_ = false;
 }
 
 const LinePiece* ReadAhead::Next()
@@ -424,15 +448,17 @@ const LinePiece* ReadAhead::Next()
     if (taken_ > 0 && !thread_.joinable()) {
         Fill(next);
     } else if (taken_ > 0) {
+        bool roomMade = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             freedCount_ = taken_;
+            roomMade = freedCount_ >= roomAt_;
         }
-        freed_.notify_one();
+        if (roomMade) freed_.notify_one();
         if (testAhead_)
-            WaitUntil(tested_, [&] { return testedCount_ > taken_; }, awake_);
+            WaitUntil(tested_, [&] { return testedCount_ > taken_; }, awake_, [&] { return testing_ || filling_; });
         else
-            WaitUntil(filled_, [&] { return filledCount_ > taken_; }, awake_);
+            WaitUntil(filled_, [&] { return filledCount_ > taken_; }, awake_, [&] { return filling_.load(); });
     }
     ++taken_;
     return &next.piece;

@@ -75,7 +75,7 @@ public:
     bool ReadsAhead() const { return thread_.joinable(); }
 
     // The most buffers a window is read through.
-    static constexpr int kMaxBuffers = 4;
+    static constexpr int kMaxBuffers = 8;
 
 private:
     struct Buffer {
@@ -87,11 +87,12 @@ private:
     void Fill(Buffer& buffer);
     void TestLines(const char* text, uint8_t* lengths, size_t count) const;
     bool ReadSource(char* dest, size_t want, size_t& got);
+    void WaitForRoom(uint64_t k);
     void ReadPieces();
     void TestPieces();
     void StopReading();
-    template <class Ready>
-    void WaitUntil(std::condition_variable& woken, Ready ready, std::chrono::microseconds awake);
+    template <class Ready, class Busy>
+    void WaitUntil(std::condition_variable& woken, Ready ready, std::chrono::microseconds awake, Busy busy);
 
     ByteSource source_;
     LineTest test_;
@@ -123,7 +124,13 @@ private:
     std::atomic<uint64_t> filledCount_{0};  // pieces filled
     std::atomic<uint64_t> testedCount_{0};  // pieces whose lines were tested
     std::atomic<uint64_t> freedCount_{0};   // pieces given back
+    uint64_t roomAt_ = 0;       // the count of pieces given back that the reading thread
+                                // waits for
     std::atomic<bool> stop_{false};
+    // Whether the reading thread fills a piece and the tester tests one, rather than
+    // waiting: a thread that waits for them keeps the processor only while they work.
+    std::atomic<bool> filling_{false};
+    std::atomic<bool> testing_{false};
 };
 
 // For tests: the pieces of windows opened after this call (0: the usual size), and a
