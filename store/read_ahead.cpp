@@ -326,17 +326,20 @@ void ReadAhead::StopReading()
 }
 
 // Waits until `ready()` holds: awake for `awake` while `busy()` says that the thread
-// waited for is at work on it, giving the processor to any thread that wants it, then
-// asleep until `woken` is notified.
+// waited for is at work on it, giving the processor to any thread that wants it, and
+// asleep otherwise until `woken` is notified, which it also is when that thread starts
+// to work again.
 template <class Ready, class Busy>
 void ReadAhead::WaitUntil(std::condition_variable& woken, Ready ready, std::chrono::microseconds awake, Busy busy)
 {
-    const auto sleepAt = std::chrono::steady_clock::now() + awake;
+    auto sleepAt = std::chrono::steady_clock::now() + awake;
     while (!ready()) {
-        if (!busy() || std::chrono::steady_clock::now() >= sleepAt) {
+        const bool longEnough = std::chrono::steady_clock::now() >= sleepAt;
+        if (longEnough || !busy()) {
             std::unique_lock<std::mutex> lock(mutex_);
-            woken.wait(lock, ready);
-            return;
+            if (!ready() && (longEnough || !busy())) woken.wait(lock);
+            sleepAt = std::chrono::steady_clock::now() + awake;
+            continue;
         }
         std::this_thread::yield();
     }
@@ -390,13 +393,15 @@ void ReadAhead::WaitForRoom(uint64_t k)
     // The ring is full: the thread sleeps until half of it is free, and fills those
     // pieces for one wake. The user of the pieces has then given back all but the one it
     // holds whenever it waits for a piece, so this room is always made.
-    filling_ = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        filling_ = false;
         roomAt_ = k + ring / 2 - ring;
         freed_.wait(lock, [&] { return stop_ || freedCount_ >= roomAt_; });
+        filling_ = true;
     }
-    filling_ = true;
+    // The tester, asleep when it has tested every piece, wakes while this one is filled.
+    filled_.notify_one();
 }
 
 void ReadAhead::ReadPieces()
