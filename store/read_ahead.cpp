@@ -234,10 +234,11 @@ int ProcessorsAtHand()
 bool AnyLine(const char*, int) { return true; }
 
 // Starts `run` on `thread`; false when no thread could be had.
-bool StartThread(std::thread& thread, void (ReadAhead::*run)(), ReadAhead* ahead)
+template <class Run>
+bool StartThread(std::thread& thread, Run run)
 {
     try {
-        thread = std::thread(run, ahead);
+        thread = std::thread(run);
         return true;
     } catch (const std::system_error&) {
         return false;
@@ -296,25 +297,42 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
     }
     allocated_ = true;
     Fill(buffers_[0]);
-    filledCount_ = testedCount_ = 1;
+    filledCount_ = 1;
+    buffers_[0].tested = 1;
     if (ended_ || bufferCount_ < 2) return;
-    if (ProcessorsAtHand() > 1) awake_ = kWaitAwake;
-    // The tester waits for pieces that only the reading thread fills: it is started first,
-    // so that the reading thread leaves the tests to it from the first piece on.
+    const int processors = ProcessorsAtHand();
+    if (processors > 1) awake_ = kWaitAwake;
+    // The testers wait for pieces that only the reading thread fills: they are started
+    // first, so that the reading thread leaves the tests to them from the first piece on.
+    // A second tester pays where it does not take a processor from the other threads.
     filling_ = true;
-    if (test_ != nullptr) testAhead_ = StartThread(tester_, &ReadAhead::TestPieces, this);
-    if (!StartThread(thread_, &ReadAhead::ReadPieces, this)) {
+    if (test_ != nullptr && !StartTesters(processors >= 4 ? kMaxTesters : 1)) StartTesters(1);
+    if (!StartThread(thread_, [this] { ReadPieces(); })) {
         // Without a thread the pieces are read and tested as their lines are reached.
         StopReading();
-        testAhead_ = false;
+        testerCount_ = 0;
     }
+}
+
+// Starts `count` testers; when one of them cannot be had, none.
+bool ReadAhead::StartTesters(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint64_t first = static_cast<uint64_t>(i) + 1;
+        if (!StartThread(testers_[i], [this, first, count] { TestPieces(first, static_cast<uint64_t>(count)); })) {
+            StopReading();
+            stop_ = false;
+            return false;
+        }
+    }
+    testerCount_ = count;
+    return true;
 }
 
 ReadAhead::~ReadAhead() { StopReading(); }
 
 void ReadAhead::StopReading()
 {
-    if (!thread_.joinable() && !tester_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -322,7 +340,8 @@ void ReadAhead::StopReading()
     freed_.notify_all();
     filled_.notify_all();
     if (thread_.joinable()) thread_.join();
-    if (tester_.joinable()) tester_.join();
+    for (std::thread& tester : testers_)
+        if (tester.joinable()) tester.join();
 }
 
 // Waits until `ready()` holds: awake for `awake` while `busy()` says that the thread
@@ -380,7 +399,7 @@ void ReadAhead::Fill(Buffer& buffer)
     const CutLinesResult lines = CutLines(text, size, buffer.lengths);
     piece.lineCount = lines.count;
     piece.nulSeen = lines.nulSeen;
-    if (test_ != nullptr && !testAhead_) TestLines(text, buffer.lengths, piece.lineCount);
+    if (test_ != nullptr && testerCount_ == 0) TestLines(text, buffer.lengths, piece.lineCount);
     carried_ = size - lines.cut;
     std::memcpy(carry_, text + lines.cut, carried_);
     piece.last = ended_;
@@ -400,8 +419,8 @@ void ReadAhead::WaitForRoom(uint64_t k)
         freed_.wait(lock, [&] { return stop_ || freedCount_ >= roomAt_; });
         filling_ = true;
     }
-    // The tester, asleep when it has tested every piece, wakes while this one is filled.
-    filled_.notify_one();
+    // The testers, asleep when they have tested every piece, wake while this one is filled.
+    filled_.notify_all();
 }
 
 void ReadAhead::ReadPieces()
@@ -414,21 +433,22 @@ void ReadAhead::ReadPieces()
         {
             std::lock_guard<std::mutex> lock(mutex_);
             filledCount_ = k + 1;
+            if (ended_) lastPiece_ = k;
         }
-        filled_.notify_one();
+        filled_.notify_all();
         if (ended_) break;
     }
     filling_ = false;
 }
 
-void ReadAhead::TestPieces()
+void ReadAhead::TestPieces(uint64_t first, uint64_t stride)
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
-    for (uint64_t k = 1;; ++k) {
-        testing_ = false;
-        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k; }, awake_, [&] { return filling_.load(); });
-        testing_ = true;
-        if (stop_) break;
+    for (uint64_t k = first;; k += stride) {
+        WaitUntil(filled_, [&] { return stop_ || filledCount_ > k || k > lastPiece_; }, awake_,
+                  [&] { return filling_.load(); });
+        if (stop_ || filledCount_ <= k) return;
+        ++testing_;
         Buffer& buffer = buffers_[k % ring];
         TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
         // Once the piece is handed on, its buffer may be used, given back and filled
@@ -436,12 +456,12 @@ void ReadAhead::TestPieces()
         const bool last = buffer.piece.last;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            testedCount_ = k + 1;
+            buffer.tested = k + 1;
         }
+        --testing_;
         tested_.notify_one();
-        if (last) break;
+        if (last) return;
     }
-    testing_ = false;
 }
 
 const LinePiece* ReadAhead::Next()
@@ -460,8 +480,8 @@ const LinePiece* ReadAhead::Next()
             roomMade = freedCount_ >= roomAt_;
         }
         if (roomMade) freed_.notify_one();
-        if (testAhead_)
-            WaitUntil(tested_, [&] { return testedCount_ > taken_; }, awake_, [&] { return testing_ || filling_; });
+        if (testerCount_ > 0)
+            WaitUntil(tested_, [&] { return next.tested == taken_ + 1; }, awake_, [&] { return testing_ > 0 || filling_; });
         else
             WaitUntil(filled_, [&] { return filledCount_ > taken_; }, awake_, [&] { return filling_.load(); });
     }

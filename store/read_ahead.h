@@ -82,6 +82,8 @@ private:
         char* text = nullptr;
         uint8_t* lengths = nullptr;
         LinePiece piece;
+        std::atomic<uint64_t> tested{0};   // 1 + the number of the piece held whose lines
+                                           // were tested
     };
 
     void Fill(Buffer& buffer);
@@ -89,7 +91,8 @@ private:
     bool ReadSource(char* dest, size_t want, size_t& got);
     void WaitForRoom(uint64_t k);
     void ReadPieces();
-    void TestPieces();
+    void TestPieces(uint64_t first, uint64_t stride);
+    bool StartTesters(int count);
     void StopReading();
     template <class Ready, class Busy>
     void WaitUntil(std::condition_variable& woken, Ready ready, std::chrono::microseconds awake, Busy busy);
@@ -111,26 +114,29 @@ private:
     uint64_t taken_ = 0;        // pieces handed out; the one taken last is held
 
     // The pieces after the first are read and cut on one thread and their lines tested
-    // on another, when there is a test: filled, tested, used and given back in turn. The
-    // counts change under mutex_ and are read without it by a thread that waits.
+    // on others, when there is a test, each taking every testerCount_-th piece: filled,
+    // tested, used and given back in turn. The counts change under mutex_ and are read
+    // without it by a thread that waits.
+    static constexpr int kMaxTesters = 2;
     std::thread thread_;
-    std::thread tester_;
-    bool testAhead_ = false;    // the tester thread tests the pieces the thread filled
+    std::thread testers_[kMaxTesters];
+    int testerCount_ = 0;       // threads that test the pieces the reading thread filled
     std::chrono::microseconds awake_{0};   // how long a waiting thread keeps the processor
     std::mutex mutex_;
     std::condition_variable filled_;
     std::condition_variable tested_;
     std::condition_variable freed_;
     std::atomic<uint64_t> filledCount_{0};  // pieces filled
-    std::atomic<uint64_t> testedCount_{0};  // pieces whose lines were tested
+    std::atomic<uint64_t> lastPiece_{UINT64_MAX};   // the number of the window's last
+                                                    // piece, once it was filled
     std::atomic<uint64_t> freedCount_{0};   // pieces given back
     uint64_t roomAt_ = 0;       // the count of pieces given back that the reading thread
                                 // waits for
     std::atomic<bool> stop_{false};
-    // Whether the reading thread fills a piece and the tester tests one, rather than
+    // Whether the reading thread fills a piece and how many testers test one, rather than
     // waiting: a thread that waits for them keeps the processor only while they work.
     std::atomic<bool> filling_{false};
-    std::atomic<bool> testing_{false};
+    std::atomic<int> testing_{0};
 };
 
 // For tests: the pieces of windows opened after this call (0: the usual size), and a

@@ -434,53 +434,69 @@ TEST_F(ReadAheadTest, LinesPassedByAreCountedAsIfEachWereTaken)
     }
 }
 
-bool AnyLine(const char*, int) { return true; }
-
-// On one processor the threads of a window take turns at every step, in every order:
-// reading the window through must never end up waiting for a piece that will not come.
-TEST_F(ReadAheadTest, AWindowReadOnOneProcessorIsReadToItsEnd)
-{
+// Threads started while it lives inherit the first `count` processors of the process.
+struct Processors {
 #if defined(__linux__)
-    // Threads started while it lives inherit the one processor.
-    struct OneProcessor {
-        cpu_set_t all;
-        bool set = false;
-        OneProcessor()
-        {
-            if (sched_getaffinity(0, sizeof all, &all) != 0) return;
-            int first = 0;
-            while (!CPU_ISSET(first, &all)) ++first;
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(first, &one);
-            set = sched_setaffinity(0, sizeof one, &one) == 0;
-        }
-        ~OneProcessor()
-        {
-            if (set) sched_setaffinity(0, sizeof all, &all);
-        }
-    } oneProcessor;
-    ASSERT_TRUE(oneProcessor.set);
-
-    const std::string bytes = AssortedLines(3000);
-    const std::string path = WriteTempFile("one-processor.log", bytes);
-    const size_t want = LinesByTheRule(bytes).size();
-    SetReadPieceBytes(256);
-    for (int round = 0; round < 300; ++round) {
-        auto done = std::make_shared<std::promise<size_t>>();
-        std::future<size_t> lines = done->get_future();
-        // A reader that waits for ever is left behind rather than holding up the tests.
-        std::thread([path, done] {
-            MFile f(path, 0, 0, LineUse{AnyLine});
-            size_t n = 0;
-            char* line = nullptr;
-            while (f.NextWritableLine(line) > 0) ++n;
-            done->set_value(n);
-        }).detach();
-        ASSERT_EQ(lines.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "round " << round;
-        ASSERT_EQ(lines.get(), want) << "round " << round;
-    }
+    cpu_set_t all;
 #endif
+    bool set = false;
+    explicit Processors(int count)
+    {
+#if defined(__linux__)
+        if (sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < count) return;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = 0, taken = 0; taken < count; ++cpu)
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &some);
+                ++taken;
+            }
+        set = sched_setaffinity(0, sizeof some, &some) == 0;
+#endif
+    }
+    ~Processors()
+    {
+#if defined(__linux__)
+        if (set) sched_setaffinity(0, sizeof all, &all);
+#endif
+    }
+};
+
+bool EndsInA(const char* text, int length) { return length >= 2 && text[length - 2] == 'a'; }
+
+// On one processor the threads wait for each other in every order; on four the lines are
+// tested on two threads, each taking every other piece.
+TEST_F(ReadAheadTest, AWindowReadOnOneProcessorOrFourIsReadToItsEndWithEveryLineTested)
+{
+    const std::string bytes = AssortedLines(3000);
+    const std::string path = WriteTempFile("processors.log", bytes);
+    const std::vector<std::string> want = LinesByTheRule(bytes);
+    size_t wantPassed = 0;
+    for (const std::string& line : want) wantPassed += EndsInA(line.data(), static_cast<int>(line.size())) ? 1 : 0;
+    ASSERT_GT(wantPassed, 0u);
+    SetReadPieceBytes(256);
+    for (int count : {1, 4}) {
+        SCOPED_TRACE(std::to_string(count) + " processors");
+        Processors processors(count);
+        if (!processors.set) continue;   // a machine with fewer
+        for (int round = 0; round < 300; ++round) {
+            auto done = std::make_shared<std::promise<std::pair<size_t, size_t>>>();
+            std::future<std::pair<size_t, size_t>> lines = done->get_future();
+            // A reader that waits for ever is left behind rather than holding up the tests.
+            std::thread([path, done] {
+                MFile f(path, 0, 0, LineUse{EndsInA});
+                size_t n = 0, passed = 0;
+                char* line = nullptr;
+                while (f.NextWritableLine(line) > 0) {
+                    ++n;
+                    if (f.LineTestPassed()) ++passed;
+                }
+                done->set_value({n, passed});
+            }).detach();
+            ASSERT_EQ(lines.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "round " << round;
+            ASSERT_EQ(lines.get(), std::make_pair(want.size(), wantPassed)) << "round " << round;
+        }
+    }
 }
 
 }  // namespace
