@@ -34,6 +34,9 @@ constexpr size_t kPieceBytes = 128 * 1024;
 // that keeps it only stands in the way of the one it waits for.
 constexpr std::chrono::microseconds kWaitAwake{1000};
 
+// The buffers free in a full ring that wake the reading thread.
+constexpr uint64_t kRoomToWake = 2;
+
 // The line-end scan reads whole chunks of 64 bytes, past the last valid byte.
 constexpr size_t kChunkSlack = 64;
 
@@ -409,18 +412,17 @@ void ReadAhead::WaitForRoom(uint64_t k)
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     if (stop_ || k < freedCount_ + ring) return;
-    // The ring is full: the thread sleeps until half of it is free, and fills those
-    // pieces for one wake. The user of the pieces has then given back all but the one it
-    // holds whenever it waits for a piece, so this room is always made.
+    // The ring is full: the thread sleeps until two buffers are free and fills both for
+    // one wake, while the rest of the ring keeps the user of the pieces at work for longer
+    // than the thread takes to wake. The user has given back all but the piece it holds
+    // whenever it waits for one, so this room is always made.
     {
         std::unique_lock<std::mutex> lock(mutex_);
         filling_ = false;
-        roomAt_ = k + ring / 2 - ring;
+        roomAt_ = k + std::min<uint64_t>(kRoomToWake, ring) - ring;
         freed_.wait(lock, [&] { return stop_ || freedCount_ >= roomAt_; });
         filling_ = true;
     }
-    // The testers, asleep when they have tested every piece, wake while this one is filled.
-    filled_.notify_all();
 }
 
 void ReadAhead::ReadPieces()
@@ -473,13 +475,19 @@ const LinePiece* ReadAhead::Next()
     if (taken_ > 0 && !thread_.joinable()) {
         Fill(next);
     } else if (taken_ > 0) {
-        bool roomMade = false;
+        bool wakeReader = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             freedCount_ = taken_;
-            roomMade = freedCount_ >= roomAt_;
+            // The room the reading thread sleeps for is made: it is at work from now on,
+            // and the testers asleep wake with it rather than after its first piece.
+            wakeReader = !filling_ && lastPiece_ == UINT64_MAX && freedCount_ >= roomAt_;
+            if (wakeReader) filling_ = true;
         }
-        if (roomMade) freed_.notify_one();
+        if (wakeReader) {
+            freed_.notify_one();
+            filled_.notify_all();
+        }
         if (testerCount_ > 0)
             WaitUntil(tested_, [&] { return next.tested == taken_ + 1; }, awake_, [&] { return testing_ > 0 || filling_; });
         else
