@@ -112,7 +112,6 @@ int MFile::GetLine(char* buffer)
 
 int MFile::PassLinesTestPassed()
 {
-    RestoreLineEnd();
     const size_t from = lineIndex_;
     size_t bytes = 0;
 #if defined(__SSE2__)
@@ -130,7 +129,7 @@ int MFile::PassLinesTestPassed()
     for (; lineIndex_ < lineCount_ && (lengths_[lineIndex_] & kLineTestPassed) != 0; ++lineIndex_)
         bytes += lengths_[lineIndex_] & ~kLineTestPassed;
     const size_t passed = lineIndex_ - from;
-    cursor_ += bytes;
+    cursor_ += bytes + passed;   // and a NUL after each
     position_ += static_cast<int64_t>(bytes);
     return static_cast<int>(passed);
 }

@@ -47,18 +47,13 @@ public:
     // The same line, which its user may change in place up to its NUL.
     int NextWritableLine(char*& line)
     {
-        RestoreLineEnd();
         if (lineIndex_ == lineCount_ && !TakePiece()) return 0;
         const uint8_t length = lengths_[lineIndex_++];
         const int n = length & ~kLineTestPassed;
         testPassed_ = (length & kLineTestPassed) != 0;
         line = cursor_;
-        cursor_ += n;
+        cursor_ += n + 1;
         position_ += n;
-        // The NUL stands in for the next line's first byte until the line is left.
-        lineEnd_ = cursor_;
-        endByte_ = *cursor_;
-        *cursor_ = '\0';
         return n;
     }
     // The answer of the line test for the last line returned, as the reader found the
@@ -83,12 +78,6 @@ public:
 private:
     // Takes the next piece with lines; false at the end of the lines.
     bool TakePiece();
-    // The byte that the NUL after the line returned last stands in for comes back.
-    void RestoreLineEnd()
-    {
-        *lineEnd_ = endByte_;
-        lineEnd_ = &noLineEnd_;
-    }
 
     int fd_ = -1;
     std::string fileName_;
@@ -98,10 +87,6 @@ private:
     size_t lineIndex_ = 0;
     size_t lineCount_ = 0;
     bool testPassed_ = false;
-    // Where the NUL after the line returned last stands, and the byte it replaced.
-    char noLineEnd_ = 0;
-    char* lineEnd_ = &noLineEnd_;
-    char endByte_ = 0;
     bool nulSeen_ = false;
     int64_t position_ = 0;
     bool valid_ = false;

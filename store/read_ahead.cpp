@@ -37,8 +37,12 @@ constexpr std::chrono::microseconds kWaitAwake{1000};
 // The buffers free in a full ring that wake the reading thread.
 constexpr uint64_t kRoomToWake = 2;
 
-// The line-end scan reads whole chunks of 64 bytes, past the last valid byte.
-constexpr size_t kChunkSlack = 64;
+// The line-end scan reads whole chunks of 64 bytes past the last byte read, and the
+// copy of a line whole blocks of 16 past its end, up to 96 bytes from its start.
+constexpr size_t kLineCopyBytes = 96;
+constexpr size_t kReadSlack = 128;
+static_assert(kLineCopyBytes >= kMaxLineBytes + 1 && kReadSlack >= kLineCopyBytes && kReadSlack >= 64,
+              "whole blocks cover a line and stay within the slack");
 
 std::atomic<size_t> gPieceBytes{0};
 std::atomic<int> gFailNth{0};
@@ -177,7 +181,7 @@ size_t OffsetsOf(uint64_t bits, uint32_t at, uint32_t* out)
 
 // Cuts text into lines: each ends with its LF, or is the 82 bytes from its start when
 // no LF comes within them. Writes the lengths of the lines. The text is followed by
-// kChunkSlack readable bytes.
+// kReadSlack readable bytes.
 CutLinesResult CutLines(const char* text, size_t size, uint8_t* lengths)
 {
     size_t count = 0;
@@ -222,6 +226,26 @@ CutLinesResult CutLines(const char* text, size_t size, uint8_t* lengths)
     return CutLinesResult{count, from + whole, nulSeen};
 }
 
+// Copies each of `count` lines of `bytes` (lengths in `lengths`) to `to`, a NUL after
+// each. The bytes are followed by kReadSlack readable bytes, and `to` has room for
+// kLineCopyBytes past the last NUL.
+void CopyLines(const char* bytes, const uint8_t* lengths, size_t count, char* to)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const size_t n = lengths[i];
+#if defined(__SSE2__)
+        // Whole blocks past the line's end, which the next line's copy overwrites.
+        for (size_t at = 0; at < kLineCopyBytes; at += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+#else
+        std::memcpy(to, bytes, n);
+#endif
+        to[n] = '\0';
+        to += n + 1;
+        bytes += n;
+    }
+}
+
 // The processors this process may run on.
 int ProcessorsAtHand()
 {
@@ -250,13 +274,19 @@ bool StartThread(std::thread& thread, Run run)
 
 }  // namespace
 
+void ReadAhead::PrepareLines(Buffer& buffer) const
+{
+    CopyLines(buffer.bytes, buffer.lengths, buffer.piece.lineCount, buffer.text);
+    if (test_ != nullptr) TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
+}
+
 void ReadAhead::TestLines(const char* text, uint8_t* lengths, size_t count) const
 {
     for (size_t i = 0; i < count; ++i) {
         const int n = lengths[i];
         const bool passed = test_(text, n) && alsoTest_(text, n);
         lengths[i] = static_cast<uint8_t>(n | (passed ? kLineTestPassed : 0));
-        text += n;
+        text += n + 1;
     }
 }
 
@@ -283,18 +313,20 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
     // A window of one piece needs one buffer and no thread.
     bufferCount_ = unread_ > static_cast<int64_t>(pieceBytes_) ? std::min(std::max(buffers, 1), kMaxBuffers) : 1;
     // Room for the part of a line carried from the piece before, the piece and the two
-    // bytes of a completed line end, then for what the scan reads past them; as many
-    // lines at most, since a line has a byte at least.
+    // bytes of a completed line end, then for what the scan and the copy read past them;
+    // as many lines at most, since a line has a byte at least, and a NUL after each.
     const size_t readBytes = kMaxLineBytes + pieceBytes_ + 2;
-    const size_t textBytes = readBytes + kChunkSlack;
-    const size_t bufferBytes = textBytes + readBytes;
+    const size_t bytesBytes = readBytes + kReadSlack;
+    const size_t textBytes = 2 * readBytes + kLineCopyBytes;
+    const size_t bufferBytes = bytesBytes + textBytes + readBytes;
     memory_.reset(new (std::nothrow) char[static_cast<size_t>(bufferCount_) * bufferBytes]);
     if (!memory_) return;
     char* at = memory_.get();
     for (int i = 0; i < bufferCount_; ++i, at += bufferBytes) {
         Buffer& b = buffers_[i];
-        b.text = at;
-        b.lengths = reinterpret_cast<uint8_t*>(at + textBytes);
+        b.bytes = at;
+        b.text = at + bytesBytes;
+        b.lengths = reinterpret_cast<uint8_t*>(at + bytesBytes + textBytes);
         b.piece.text = b.text;
         b.piece.lengths = b.lengths;
     }
@@ -378,7 +410,7 @@ bool ReadAhead::ReadSource(char* dest, size_t want, size_t& got)
 
 void ReadAhead::Fill(Buffer& buffer)
 {
-    char* text = buffer.text;
+    char* text = buffer.bytes;
     LinePiece& piece = buffer.piece;
     std::memcpy(text, carry_, carried_);
     size_t size = carried_;
@@ -398,11 +430,11 @@ void ReadAhead::Fill(Buffer& buffer)
     // A file that shrank since it was opened ends where its bytes end.
     ended_ = unread_ == 0 || got < want;
     if (ended_) CompleteLastLine(text, size);
-    std::memset(text + size, 0, kChunkSlack);   // what the scan reads past the end
+    std::memset(text + size, 0, kReadSlack);   // what the scan and the copy read past the end
     const CutLinesResult lines = CutLines(text, size, buffer.lengths);
     piece.lineCount = lines.count;
     piece.nulSeen = lines.nulSeen;
-    if (test_ != nullptr && testerCount_ == 0) TestLines(text, buffer.lengths, piece.lineCount);
+    if (testerCount_ == 0) PrepareLines(buffer);
     carried_ = size - lines.cut;
     std::memcpy(carry_, text + lines.cut, carried_);
     piece.last = ended_;
@@ -452,7 +484,7 @@ void ReadAhead::TestPieces(uint64_t first, uint64_t stride)
         if (stop_ || filledCount_ <= k) return;
         ++testing_;
         Buffer& buffer = buffers_[k % ring];
-        TestLines(buffer.text, buffer.lengths, buffer.piece.lineCount);
+        PrepareLines(buffer);
         // Once the piece is handed on, its buffer may be used, given back and filled
         // with a later piece at any moment: whether it was the last is read before.
         const bool last = buffer.piece.last;

@@ -3,10 +3,10 @@
 // small ring of buffers and each piece is cut into lines of at most 82 bytes with their
 // line ends, on a thread of its own while the lines of the pieces before are used. The
 // part of a line left at the end of a piece is carried to the head of the next, so that
-// every line lies whole in one piece; the lines stay where they were read, one after
-// the other, in a buffer that belongs to one thread at a time, which may write to it
-// (a NUL after a line while it is used). A window of one piece is read and cut where it
-// is opened, without a thread.
+// every line lies whole in one piece. The lines of a piece are copied out with a NUL
+// after each, where its user may read and change them in place, by the thread that
+// tests them (the reading thread when they are not tested). A window of one piece is
+// read and cut where it is opened, without a thread.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -38,8 +38,7 @@ static_assert(kMaxLineBytes < kLineTestPassed, "a line's length leaves the high 
 
 // The whole lines cut from one read.
 struct LinePiece {
-    char* text = nullptr;      // the lines, one after the other, and room for a NUL
-                               // after the last
+    char* text = nullptr;      // the lines, one after the other, a NUL after each
     const uint8_t* lengths = nullptr;   // the byte length of each line, with
                                         // kLineTestPassed
     size_t lineCount = 0;
@@ -79,7 +78,8 @@ public:
 
 private:
     struct Buffer {
-        char* text = nullptr;
+        char* bytes = nullptr;     // as read, the part of a line carried at their head
+        char* text = nullptr;      // the lines cut from them, a NUL after each
         uint8_t* lengths = nullptr;
         LinePiece piece;
         std::atomic<uint64_t> tested{0};   // 1 + the number of the piece held whose lines
@@ -87,6 +87,7 @@ private:
     };
 
     void Fill(Buffer& buffer);
+    void PrepareLines(Buffer& buffer) const;
     void TestLines(const char* text, uint8_t* lengths, size_t count) const;
     bool ReadSource(char* dest, size_t want, size_t& got);
     void WaitForRoom(uint64_t k);
