@@ -109,14 +109,14 @@ private:
     char carry_[kMaxLineBytes] = {};
     size_t carried_ = 0;
 
-    std::unique_ptr<char[]> memory_;   // the buffers' lines and lengths
+    std::unique_ptr<char[]> memory_;   // the buffers' bytes, lines and lengths
     Buffer buffers_[kMaxBuffers];
     int bufferCount_;
     uint64_t taken_ = 0;        // pieces handed out; the one taken last is held
 
-    // The pieces after the first are read and cut on one thread and their lines tested
-    // on others, when there is a test, each taking every testerCount_-th piece: filled,
-    // tested, used and given back in turn. The counts change under mutex_ and are read
+    // The pieces after the first are read and cut on one thread and their lines copied
+    // out and tested on others, when there is a test, each taking every testerCount_-th
+    // piece: filled, tested, used and given back in turn. The counts change under mutex_ and are read
     // without it by a thread that waits.
     static constexpr int kMaxTesters = 2;
     std::thread thread_;
