@@ -37,6 +37,12 @@ constexpr std::chrono::microseconds kWaitAwake{1000};
 // The buffers free in a full ring that wake the reading thread.
 constexpr uint64_t kRoomToWake = 2;
 
+// A tester keeps the processor while it waits for a piece only when the parser is at
+// most this many pieces before it: further ahead, the parser has work enough for the
+// tester to wake, and a tester kept awake while the parser is slow (a search) takes
+// the processor from it.
+constexpr uint64_t kPiecesWantedSoon = 4;
+
 // The line-end scan reads whole chunks of 64 bytes past the last byte read, and the
 // copy of a line whole blocks of 16 past its end, up to 96 bytes from its start.
 constexpr size_t kLineCopyBytes = 96;
@@ -479,8 +485,9 @@ void ReadAhead::TestPieces(uint64_t first, uint64_t stride)
 {
     const uint64_t ring = static_cast<uint64_t>(bufferCount_);
     for (uint64_t k = first;; k += stride) {
+        // Awake only while the piece is being filled and the parser will soon want it.
         WaitUntil(filled_, [&] { return stop_ || filledCount_ > k || k > lastPiece_; }, awake_,
-                  [&] { return filling_.load(); });
+                  [&] { return filling_ && k <= freedCount_ + kPiecesWantedSoon; });
         if (stop_ || filledCount_ <= k) return;
         ++testing_;
         Buffer& buffer = buffers_[k % ring];
