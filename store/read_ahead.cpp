@@ -30,8 +30,8 @@ constexpr size_t kPieceBytes = 128 * 1024;
 // machine much longer), once for every piece. A thread whose piece waits for room in
 // the ring sleeps at once, as does the reading thread, which waits only for room: the
 // ring ahead of it is full, and the processor kept would be taken from the thread that
-// makes room. So does every thread of a process that has one processor, where a thread
-// that keeps it only stands in the way of the one it waits for.
+// makes room. So does every thread of a process that has fewer processors than reading
+// threads, where a thread that keeps one only stands in the way of the one it waits for.
 constexpr std::chrono::microseconds kWaitAwake{1000};
 
 // The buffers free in a full ring that wake the reading thread.
@@ -342,12 +342,14 @@ ReadAhead::ReadAhead(ByteSource source, int64_t bytes, size_t pieceBytes, int bu
     buffers_[0].tested = 1;
     if (ended_ || bufferCount_ < 2) return;
     const int processors = ProcessorsAtHand();
-    if (processors > 1) awake_ = kWaitAwake;
+    // A second tester pays where it does not take a processor from the other threads,
+    // and a waiting thread keeps a processor only where every thread has one of its own.
+    const int testers = test_ == nullptr ? 0 : processors >= 4 ? kMaxTesters : 1;
+    if (processors >= testers + 2) awake_ = kWaitAwake;
     // The testers wait for pieces that only the reading thread fills: they are started
     // first, so that the reading thread leaves the tests to them from the first piece on.
-    // A second tester pays where it does not take a processor from the other threads.
     filling_ = true;
-    if (test_ != nullptr && !StartTesters(processors >= 4 ? kMaxTesters : 1)) StartTesters(1);
+    if (testers > 0 && !StartTesters(testers)) StartTesters(1);
     if (!StartThread(thread_, [this] { ReadPieces(); })) {
         // Without a thread the pieces are read and tested as their lines are reached.
         StopReading();
