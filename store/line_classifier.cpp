@@ -1,6 +1,5 @@
 #include "store/line_classifier.h"
 
-#include <algorithm>
 #include <bitset>
 #include <cctype>
 #include <cstdlib>
@@ -9,7 +8,6 @@
 #include <string>
 
 #include "store/line_text.h"
-#include "store/read_ahead.h"
 #include "store/text_utils.h"
 
 namespace miruka {
@@ -421,25 +419,6 @@ bool PcvanMailEndTest(const char* line)
     default: break;
     }
     return (StartsWithCharacter(line, "該") || StartsWithCharacter(line, "新")) && MailNoneAnswer(line);
-}
-
-namespace {
-
-// The test of a line copied with a NUL after it.
-[[gnu::noinline]] bool PcvanMailEndTestOfCopy(const char* line, int length)
-{
-    char text[kMaxLineBytes + 1];
-    const size_t n = static_cast<size_t>(std::min(length, kMaxLineBytes));
-    std::memcpy(text, line, n);
-    text[n] = '\0';
-    return PcvanMailEndTest(text);
-}
-
-}  // namespace
-
-bool PcvanMailEndTest(const char* line, int length)
-{
-    return length > 0 && kMailEndStarts.MayTake(line[0], length > 1 ? line[1] : '\0') && PcvanMailEndTestOfCopy(line, length);
 }
 
 namespace {

@@ -8,9 +8,6 @@ int ClassifyLine(const char* line, int kind, int headerState);
 // Whether ClassifyLine gives 2 for the line of a PC-VAN mail (kind 2): a prompt of the
 // service that ends the mail. Cheaper than asking for the class.
 bool PcvanMailEndTest(const char* line);
-// The same for a line of `length` bytes (at most 82) that no NUL follows; none after
-// them is looked at.
-bool PcvanMailEndTest(const char* line, int length);
 
 // 0 no block line, 1 inside an encoded block, 2 first line of a block, 3 last line.
 int EncodedBlockTest(const char* line, int kind, bool insideBlock);

@@ -122,18 +122,17 @@ bool IsLoneByteLine(const char* line)
 // piece once.
 bool IsCutHeaderLine(const char* line, int len)
 {
-    const bool joinable = (len >= 4 && line[0] == '=' && line[1] == '=' && line[2] == '=' && line[3] == ' ') ||
-                          (len >= 3 && line[0] == '@' && line[1] == '@' && line[2] == '@');
+    const bool joinable = (line[0] == '=' && line[1] == '=' && line[2] == '=' && line[3] == ' ') ||
+                          (line[0] == '@' && line[1] == '@' && line[2] == '@');
     return joinable && line[len - 1] != '\n';
 }
 
 // Whether the loop reads a line as it lies in the file and, in the body of a PC-VAN
 // mail, goes on with the body; asked by the reader with the start prefilter, so that a
-// line passed by is one the loop would not have changed. The reader's lines have no NUL
-// after them: no byte after `len` is looked at.
+// line passed by is one the loop would not have changed.
 bool ReadAsItLiesInABody(const char* line, int len)
 {
-    return !(len >= 2 && IsLoneByteLine(line)) && !IsCutHeaderLine(line, len) && !PcvanMailEndTest(line, len);
+    return !IsLoneByteLine(line) && !IsCutHeaderLine(line, len) && !PcvanMailEndTest(line);
 }
 
 // The running state of one LoadLog call.

@@ -21,9 +21,8 @@ namespace miruka {
 
 constexpr int kMaxLineBytes = 82;
 
-// A question about a line answered for every line on the thread that reads ahead: a
-// plain function of the line's `length` bytes, which looks at none after them (they
-// are the next line's).
+// A question about a line (`length` bytes, NUL-terminated) answered for every line on
+// the thread that reads ahead: a plain function of the line's bytes.
 using LineTest = bool (*)(const char* text, int length);
 // What is asked of every line ahead: `test` (null: nothing); where `alsoTest` is given,
 // a line passes only when both answer true.

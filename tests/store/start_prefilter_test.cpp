@@ -112,8 +112,8 @@ TEST(StartPrefilter, PassesByOnlyLinesThatNoDetectorTakes)
     EXPECT_GT(plainPassed, corpus / 2);
 }
 
-// The reader asks the prefilter of lines that lie one after the other, without a NUL
-// between them: the answer must come from the line's own bytes.
+// The prefilter is asked of a line's text up to its length, which stops short of the
+// line's end where the line holds a NUL: the answer must come from those bytes alone.
 TEST(StartPrefilter, AnswersFromALinesOwnBytesWhateverFollowsThem)
 {
     std::vector<std::string> lines = CorpusLines();
