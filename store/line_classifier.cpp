@@ -312,7 +312,7 @@ struct NiftyFirstCharacterTable {
         for (const char* b : kNiftyFirstBytes)
             for (char c0 : {b[0], static_cast<char>(std::tolower(static_cast<unsigned char>(b[0])))})
                 for (char c1 : {b[1], static_cast<char>(std::tolower(static_cast<unsigned char>(b[1])))})
-                    pairs.set(static_cast<unsigned char>(c0) << 8 | static_cast<unsigned char>(c1));
+                    pairs.set(BytePair(c0, c1));
     }
 };
 
@@ -346,7 +346,7 @@ const FirstByteTable kInetNewsFirst{"番", "コ", " ", "-", "Ｏ", "*", "P", "("
 bool NiftyTestsMayTake(const char* line, int kind)
 {
     if (kind == 18) return true;   // "PROF" at byte 3
-    return kNiftyFirst.pairs.test(static_cast<unsigned char>(line[0]) << 8 | static_cast<unsigned char>(line[1]));
+    return kNiftyFirst.pairs.test(BytePair(line[0], line[1]));
 }
 
 int ClassifyLine(const char* line, int kind, int headerState)
@@ -388,15 +388,11 @@ struct MailEndStarts {
     std::bitset<0x10000> pairs;
     MailEndStarts()
     {
-        for (const char* first : {"番", "コ", "該", "新"}) pairs.set(Pair(first[0], first[1]));
+        for (const char* first : {"番", "コ", "該", "新"}) pairs.set(BytePair(first[0], first[1]));
         for (char first : {' ', '*'})
-            for (int second = 0; second < 256; ++second) pairs.set(Pair(first, static_cast<char>(second)));
+            for (int second = 0; second < 256; ++second) pairs.set(BytePair(first, static_cast<char>(second)));
     }
-    static unsigned Pair(char first, char second)
-    {
-        return static_cast<unsigned>(static_cast<unsigned char>(first)) << 8 | static_cast<unsigned char>(second);
-    }
-    bool MayTake(char first, char second) const { return pairs[Pair(first, second)]; }
+    bool MayTake(char first, char second) const { return pairs[BytePair(first, second)]; }
 };
 
 const MailEndStarts kMailEndStarts;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "store/line_text.h"
+#include "store/text_utils.h"
 
 namespace miruka {
 
@@ -43,18 +44,14 @@ struct FirstByteTable {
                 for (char c1 : {b[1], AsciiUpper(b[1]), static_cast<char>(b[1] | 0x20)}) Add(c0, c1);
         for (unsigned c0 = 0; c0 < 256; ++c0) {
             if (of[c0] != 1 && !IsDigitByte(static_cast<unsigned char>(c0))) continue;
-            for (unsigned c1 = 0; c1 < 256; ++c1) lookedAt.set(c0 << 8 | c1);
+            for (unsigned c1 = 0; c1 < 256; ++c1) lookedAt.set(BytePair(static_cast<char>(c0), static_cast<char>(c1)));
         }
         lookedAt |= firstTwo;
     }
     void Add(char c0, char c1)
     {
         of[static_cast<unsigned char>(c0)] = 2;
-        firstTwo.set(Pair(c0, c1));
-    }
-    static unsigned Pair(char c0, char c1)
-    {
-        return static_cast<unsigned>(static_cast<unsigned char>(c0)) << 8 | static_cast<unsigned char>(c1);
+        firstTwo.set(BytePair(c0, c1));
     }
 };
 
@@ -100,7 +97,7 @@ namespace {
     const unsigned char c0 = ByteAt(s, n, 1);
     switch (kTable.of[c0]) {
     case 1: return true;
-    case 2: return kTable.firstTwo[FirstByteTable::Pair(static_cast<char>(c0), static_cast<char>(ByteAt(s, n, 2)))] && StartsWithBeginning(s, n);
+    case 2: return kTable.firstTwo[BytePair(static_cast<char>(c0), static_cast<char>(ByteAt(s, n, 2)))] && StartsWithBeginning(s, n);
     default: return IsDigitByte(c0) && DigitsMayStart(s, n);
     }
 }
@@ -110,7 +107,7 @@ namespace {
 bool LineStartsNothing(const char* s, int n)
 {
     // Most lines begin with bytes that no detector looks at further.
-    const unsigned pair = FirstByteTable::Pair(static_cast<char>(ByteAt(s, n, 1)), static_cast<char>(ByteAt(s, n, 2)));
+    const unsigned pair = BytePair(static_cast<char>(ByteAt(s, n, 1)), static_cast<char>(ByteAt(s, n, 2)));
     if (kTable.lookedAt[pair] && MayBeTaken(s, n)) return false;
     // NIFTY-Serve mail has a blank at byte 3; the report heads a "/" at byte 64 or 68.
     return (ByteAt(s, n, 3) != ' ') & (ByteAt(s, n, 64) != '/') & (ByteAt(s, n, 68) != '/');

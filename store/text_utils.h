@@ -11,6 +11,13 @@ namespace miruka {
 inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline bool IsHalfKana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
 
+// Two bytes as one number below 0x10000, the first in the high byte: the index of a line's
+// first two bytes in a table of the pairs a test looks for.
+inline unsigned BytePair(char first, char second)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(first)) << 8 | static_cast<unsigned char>(second);
+}
+
 // Whether `at` begins a character of the line that starts at `line`. A byte that
 // cannot be a first byte always ends a character, so only the run of possible first
 // bytes before `at` is looked at: they pair off from its start, and an odd run makes
